@@ -1,0 +1,204 @@
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+std::wstring FromHostDir(const char* unixDir)
+{
+    std::wstring p = L"Z:" + Widen(unixDir);
+    for (auto& c : p)
+        if (c == L'/') c = L'\\';
+    if (p.back() != L'\\') p += L'\\';
+    return p;
+}
+
+std::string ReadWholeFile(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    std::string data;
+    char buf[65536];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) data.append(buf, n);
+    CloseHandle(h);
+    return data;
+}
+
+void RemoveTree(const std::wstring& dir)  // dir with trailing backslash
+{
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring full = dir + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(full + L"\\");
+            } else {
+                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(full.c_str());
+            }
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryW(dir.c_str());
+}
+
+}  // namespace
+
+std::string Narrow(const std::wstring& s)
+{
+    if (s.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), (int)s.size(), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, s.data(), (int)s.size(), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring Widen(const std::string& s)
+{
+    if (s.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), (int)s.size(), nullptr, 0);
+    std::wstring out(n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), (int)s.size(), out.data(), n);
+    return out;
+}
+
+std::wstring FixturePath(const std::wstring& name) { return FromHostDir(QUILLARY_FIXTURE_DIR) + name; }
+std::wstring DistPath(const std::wstring& name) { return FromHostDir(QUILLARY_DIST_DIR) + name; }
+
+std::wstring ProgramDir()
+{
+    wchar_t buf[MAX_PATH * 4];
+    DWORD n = GetModuleFileNameW(nullptr, buf, sizeof buf / sizeof buf[0]);
+    std::wstring p(buf, n);
+    return p.substr(0, p.find_last_of(L'\\') + 1);
+}
+
+TempDir::TempDir(const std::wstring& tag)
+{
+    static std::atomic<unsigned> counter{0};
+    wchar_t tmp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, tmp);
+    for (;;) {
+        std::wstring p = std::wstring(tmp) + tag + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                         std::to_wstring(counter++);
+        if (CreateDirectoryW(p.c_str(), nullptr)) {
+            m_path = p + L"\\";
+            return;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create a temporary folder");
+    }
+}
+
+TempDir::~TempDir() { RemoveTree(m_path); }
+
+std::string UnixPath(const std::wstring& windowsPath)
+{
+    using Fn = char*(CDECL*)(LPCWSTR);
+    static Fn toUnix = reinterpret_cast<Fn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) throw std::runtime_error("not running under Wine");
+    char* p = toUnix(windowsPath.c_str());
+    if (!p) throw std::runtime_error("no host path for " + Narrow(windowsPath));
+    std::string out = p;
+    HeapFree(GetProcessHeap(), 0, p);
+    return out;
+}
+
+std::string ShellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+// Wine starts a host executable through CreateProcess, but its standard handles,
+// its exit code and its end do not come back: the command's output and status
+// travel through files, and the status file appears (by rename) when it is done.
+HostResult RunHost(const std::string& shellCommand)
+{
+    TempDir dir(L"host");
+    std::string script = UnixPath(dir / L"run.sh");
+    std::string out = UnixPath(dir / L"out.txt");
+    std::string rc = UnixPath(dir / L"rc.txt");
+    std::string rcTmp = UnixPath(dir / L"rc.tmp");
+    {
+        std::ofstream f((dir / L"run.sh").c_str(), std::ios::binary);
+        f << "(" << shellCommand << ") >" << ShellQuote(out) << " 2>&1 </dev/null\n"
+          << "echo $? >" << ShellQuote(rcTmp) << " && mv " << ShellQuote(rcTmp) << " " << ShellQuote(rc) << "\n";
+    }
+    std::wstring cmd = L"/bin/sh " + Widen(script);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        throw std::runtime_error("cannot start /bin/sh");
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesW((dir / L"rc.txt").c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > 600000) throw std::runtime_error("host command did not end: " + shellCommand);
+        Sleep(5);
+    }
+    HostResult r;
+    r.output = ReadWholeFile(dir / L"out.txt");
+    r.exitCode = std::atoi(ReadWholeFile(dir / L"rc.txt").c_str());
+    return r;
+}
+
+AudioInfo ProbeAudio(const std::wstring& path)
+{
+    HostResult r = RunHost(
+        "ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate,channels,bit_rate "
+        "-show_entries format=duration -of default=noprint_wrappers=1 " + ShellQuote(UnixPath(path)));
+    AudioInfo info;
+    if (r.exitCode != 0) return info;
+    std::istringstream lines(r.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string k = line.substr(0, eq), v = line.substr(eq + 1);
+        if (v == "N/A") continue;
+        if (k == "codec_name") info.codec = v;
+        else if (k == "sample_rate") info.sampleRate = std::atoi(v.c_str());
+        else if (k == "channels") info.channels = std::atoi(v.c_str());
+        else if (k == "bit_rate") info.bitRate = std::atoll(v.c_str());
+        else if (k == "duration") info.duration = std::atof(v.c_str());
+    }
+    info.ok = !info.codec.empty();
+    return info;
+}
+
+std::vector<int16_t> DecodeWithFfmpeg(const std::wstring& path, int rate, int channels)
+{
+    TempDir dir(L"dec");
+    std::wstring pcm = dir / L"out.pcm";
+    std::string cmd = "ffmpeg -nostdin -v error -y -i " + ShellQuote(UnixPath(path));
+    if (rate > 0) cmd += " -ar " + std::to_string(rate);
+    if (channels > 0) cmd += " -ac " + std::to_string(channels);
+    cmd += " -f s16le -acodec pcm_s16le " + ShellQuote(UnixPath(pcm));
+    HostResult r = RunHost(cmd);
+    if (r.exitCode != 0) throw std::runtime_error("ffmpeg failed: " + r.output);
+    std::string data = ReadWholeFile(pcm);
+    std::vector<int16_t> samples(data.size() / 2);
+    if (!samples.empty()) memcpy(samples.data(), data.data(), samples.size() * 2);
+    return samples;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,64 @@
+// Helpers for test programs running under Wine: where the fixtures and the
+// deliverables are, scratch folders, and the host's own tools (ffprobe, ffmpeg)
+// for checking what the programs wrote.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Windows path of a generated fixture (build/fixtures/NAME).
+std::wstring FixturePath(const std::wstring& name);
+// Windows path of a file in build/dist.
+std::wstring DistPath(const std::wstring& name);
+// Folder of the running test program, with a trailing backslash.
+std::wstring ProgramDir();
+
+// A new empty folder under the temporary folder; removed with its content
+// when the object goes.
+class TempDir {
+public:
+    explicit TempDir(const std::wstring& tag = L"qt");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::wstring& Path() const { return m_path; }  // trailing backslash
+    std::wstring operator/(const std::wstring& name) const { return m_path + name; }
+
+private:
+    std::wstring m_path;
+};
+
+// Host (Linux) path of a Windows path, as Wine maps it.
+std::string UnixPath(const std::wstring& windowsPath);
+
+struct HostResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+// Runs a shell command line on the host (not under Wine) and waits for it.
+HostResult RunHost(const std::string& shellCommand);
+// Quotes a string as one shell word.
+std::string ShellQuote(const std::string& s);
+
+// What ffprobe reports of the first audio stream of a file.
+struct AudioInfo {
+    bool ok = false;
+    std::string codec;
+    int sampleRate = 0;
+    int channels = 0;
+    int64_t bitRate = 0;     // of the stream, bit/s
+    double duration = 0.0;   // of the container, seconds
+};
+AudioInfo ProbeAudio(const std::wstring& path);
+
+// Decodes a file with the host's ffmpeg to interleaved signed 16-bit samples,
+// at its own rate and channel count unless given.
+std::vector<int16_t> DecodeWithFfmpeg(const std::wstring& path, int rate = 0, int channels = 0);
+
+std::string Narrow(const std::wstring& s);  // UTF-8
+std::wstring Widen(const std::string& s);   // from UTF-8
+
+}  // namespace testing_support

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Generates the test inputs with Debian's ffmpeg CLI into the folder given.
+# Tones carry a different pitch per channel (left 440 Hz, right 660 Hz) so that
+# a swapped channel order shows.
+set -euo pipefail
+out=$1
+mkdir -p "$out"
+cd "$out"
+
+ff() { ffmpeg -nostdin -hide_banner -v error -y "$@"; }
+
+# wma CODEC RATE CHANNELS SECONDS NAME [EXPR]
+wma() {
+    local codec=$1 rate=$2 ch=$3 secs=$4 name=$5
+    local expr=${6:-"0.5*sin(2*PI*440*t)|0.5*sin(2*PI*660*t)"}
+    [ "$ch" = 1 ] && expr=${expr%%|*}
+    local kbps=$(( rate < 16000 ? 32 * ch : 64 * ch ))
+    ff -f lavfi -i "aevalsrc=exprs=${expr}:s=${rate}:d=${secs}" -ac "$ch" \
+        -c:a "$codec" -b:a ${kbps}k "$name"
+}
+
+for codec in wmav1 wmav2; do
+    for rate in 8000 11025 22050 32000 44100 48000; do
+        for ch in 1 2; do
+            wma $codec $rate $ch 3 "tone-$codec-$rate-$ch.wma"
+        done
+    done
+done
+
+wma wmav2 44100 2 0.4 short.wma
+wma wmav2 44100 2 61 long.wma
+wma wmav2 44100 2 2 silent.wma "0|0"
+# tone plus noise, for content checks
+wma wmav2 44100 2 5 noise.wma "0.3*sin(2*PI*1000*t)+0.1*(random(0)*2-1)|0.3*sin(2*PI*1500*t)+0.1*(random(1)*2-1)"
+
+# Bad inputs
+: > empty.wma
+head -c $(( $(stat -c %s long.wma) / 2 )) long.wma > truncated.wma
+ff -f lavfi -i "anoisesrc=seed=7:d=0.05:r=44100" -f s16le random.wma
+ff -f lavfi -i "sine=f=440:d=2" -c:a libmp3lame -f mp3 mp3-renamed.wma
+# an ASF file whose header object is overwritten after its GUID
+cp tone-wmav2-44100-2.wma bad-header.wma
+printf '\xff%.0s' $(seq 1 200) | dd of=bad-header.wma bs=1 seek=30 conv=notrunc status=none
+
+touch .complete
