@@ -202,4 +202,33 @@ TEST_F(Decode, DamagedPacketsAreSkipped)
     EXPECT_TRUE(SameDecoding(r.samples, DecodeWithFfmpeg(copy)));
 }
 
+// A file cut short while it is read (it is shared with writers) cannot be
+// read on: what was decoded comes first, then an error, and it stays so.
+TEST_F(Decode, FileCutWhileReadingFails)
+{
+    TempDir dir;
+    const std::wstring copy = dir / L"cut.wma";
+    ASSERT_TRUE(CopyFixture(L"long.wma", copy));
+    ASSERT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), copy));
+    std::vector<int16_t> block;
+    for (int i = 0; i < 100; ++i) ASSERT_HRESULT_SUCCEEDED(ReadBlock(m_control.Get(), 128, block));
+
+    HANDLE writer = CreateFileW(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER half;
+    half.QuadPart = 400000;
+    ASSERT_TRUE(SetFilePointerEx(writer, half, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(writer));
+    CloseHandle(writer);
+
+    ReadOutcome rest = ReadToEnd(m_control.Get(), 128, 2);
+    EXPECT_EQ(rest.hr, WMAFILE_E_TRUNCATED);
+    EXPECT_GT(rest.samples.size(), 0u);
+    EXPECT_LT(rest.samples.size(), DecodeWithFfmpeg(FixturePath(L"long.wma")).size() / 2);
+    EXPECT_EQ(ReadBlock(m_control.Get(), 128, block), WMAFILE_E_TRUNCATED);
+    EXPECT_HRESULT_SUCCEEDED(m_control->Close());
+    EXPECT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), FixturePath(L"short.wma")));
+}
+
 }  // namespace
