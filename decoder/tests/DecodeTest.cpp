@@ -3,8 +3,6 @@
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 
-#include <cmath>
-
 using namespace control_test;
 using namespace testing_support;
 
