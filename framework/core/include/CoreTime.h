@@ -8,6 +8,9 @@
 
 #include <ctime>
 
+// winbase.h maps GetCurrentTime() to GetTickCount(), which would rename CTime's member.
+#undef GetCurrentTime
+
 class CTimeSpan {
 public:
     CTimeSpan() = default;
