@@ -9,38 +9,57 @@ namespace {
 // a double-byte code page.
 const DWORD kMaxPathBytes = 2 * 32768;
 
-// Whether a wide path survives the ANSI code page unchanged; a path that
-// does not cannot be used through the ANSI functions.
-BOOL IsWholeInAnsi(LPCWSTR pszPath)
+// A path read through an ANSI function is whole when it turns back into
+// exactly the path the wide function gives: nothing was cut, and every
+// character has an ANSI form.
+BOOL MatchesWidePath(const CStringA& strAnsi, const CStringW& strWide)
 {
-    BOOL bUsedDefault = FALSE;
-    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, pszPath, -1, NULL, 0, NULL, &bUsedDefault);
-    return !bUsedDefault;
-}
-
-BOOL IsSystemFolderWholeInAnsi()
-{
-    const UINT nChars = ::GetSystemDirectoryW(NULL, 0);
-    if (nChars == 0)
+    const int nChars = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, strAnsi, strAnsi.GetLength(), NULL, 0);
+    if (nChars != strWide.GetLength())
         return FALSE;
-    CStringW strPath;
-    const UINT nRead = ::GetSystemDirectoryW(strPath.GetBuffer(static_cast<int>(nChars)), nChars);
-    strPath.ReleaseBuffer(nRead < nChars ? static_cast<int>(nRead) : 0);
-    return nRead > 0 && nRead < nChars && IsWholeInAnsi(strPath);
+    CStringW strBack;
+    ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, strAnsi, strAnsi.GetLength(), strBack.GetBuffer(nChars + 1),
+                          nChars + 1);
+    strBack.ReleaseBuffer(nChars);
+    return strBack == strWide;
 }
 
-BOOL IsModulePathWholeInAnsi()
+BOOL ReadModulePathW(CStringW& strPath)
 {
-    CStringW strPath;
     for (DWORD nChars = MAX_PATH; nChars <= kMaxPathBytes; nChars *= 2) {
         const DWORD nRead = ::GetModuleFileNameW(NULL, strPath.GetBuffer(static_cast<int>(nChars)), nChars);
         strPath.ReleaseBuffer(nRead < nChars ? static_cast<int>(nRead) : 0);
         if (nRead == 0)
             return FALSE;
         if (nRead < nChars)
-            return IsWholeInAnsi(strPath);
+            return TRUE;
     }
     return FALSE;
+}
+
+BOOL ReadModulePathA(CStringA& strPath)
+{
+    for (DWORD nSize = MAX_PATH; nSize <= kMaxPathBytes; nSize *= 2) {
+        const DWORD nRead = ::GetModuleFileNameA(NULL, strPath.GetBuffer(static_cast<int>(nSize)), nSize);
+        strPath.ReleaseBuffer(nRead < nSize ? static_cast<int>(nRead) : 0);
+        if (nRead == 0)
+            return FALSE;
+        // A cut path may come back one byte short when a double-byte
+        // character did not fit: only a result with room to spare is whole.
+        if (nRead + 1 < nSize)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL ReadSystemFolderW(CStringW& strFolder)
+{
+    const UINT nChars = ::GetSystemDirectoryW(NULL, 0);
+    if (nChars == 0)
+        return FALSE;
+    const UINT nRead = ::GetSystemDirectoryW(strFolder.GetBuffer(static_cast<int>(nChars)), nChars);
+    strFolder.ReleaseBuffer(nRead < nChars ? static_cast<int>(nRead) : 0);
+    return nRead > 0 && nRead < nChars;
 }
 
 // Handles paint, sent and posted messages until hProcess has ended.
@@ -51,7 +70,8 @@ void WaitPumping(HANDLE hProcess)
     BOOL bQuit = FALSE;
     int nQuitCode = 0;
     for (;;) {
-        const DWORD dwWait = ::MsgWaitForMultipleObjects(1, &hProcess, FALSE, INFINITE, bQuit ? QS_SENDMESSAGE | QS_PAINT : dwWake);
+        const DWORD dwWait = ::MsgWaitForMultipleObjects(1, &hProcess, FALSE, INFINITE,
+                                                         bQuit ? QS_SENDMESSAGE | QS_PAINT : dwWake);
         if (dwWait != WAIT_OBJECT_0 + 1)
             break; // ended (or the wait itself failed)
         MSG msg;
@@ -75,14 +95,18 @@ void WaitPumping(HANDLE hProcess)
 BOOL ReadSystemFolder(CStringA& strFolder)
 {
     strFolder.Empty();
+    CStringW strWide;
     UINT nSize = ::GetSystemDirectoryA(NULL, 0);
     for (int nAttempt = 0; nAttempt < 3 && nSize > 0; ++nAttempt) {
         const UINT nRead = ::GetSystemDirectoryA(strFolder.GetBuffer(static_cast<int>(nSize)), nSize);
         strFolder.ReleaseBuffer(nRead > 0 && nRead < nSize ? static_cast<int>(nRead) : 0);
         if (nRead == 0)
             break;
-        if (nRead < nSize)
-            return IsSystemFolderWholeInAnsi();
+        if (nRead < nSize) {
+            if (ReadSystemFolderW(strWide) && MatchesWidePath(strFolder, strWide))
+                return TRUE;
+            break;
+        }
         nSize = nRead; // the size needed now, terminator included
     }
     strFolder.Empty();
@@ -93,21 +117,14 @@ BOOL ReadProgramFolder(CStringA& strFolder)
 {
     strFolder.Empty();
     CStringA strPath;
-    for (DWORD nSize = MAX_PATH; nSize <= kMaxPathBytes; nSize *= 2) {
-        const DWORD nRead = ::GetModuleFileNameA(NULL, strPath.GetBuffer(static_cast<int>(nSize)), nSize);
-        strPath.ReleaseBuffer(nRead < nSize ? static_cast<int>(nRead) : 0);
-        if (nRead == 0)
-            return FALSE;
-        if (nRead < nSize) {
-            if (!IsModulePathWholeInAnsi())
-                return FALSE;
-            // Double-byte aware: a trail byte that equals '\' is no separator.
-            const int nSlash = strPath.ReverseFind('\\');
-            strFolder = nSlash >= 0 ? strPath.Left(nSlash + 1) : CStringA();
-            return TRUE;
-        }
-    }
-    return FALSE;
+    CStringW strWide;
+    if (!ReadModulePathA(strPath) || !ReadModulePathW(strWide) || !MatchesWidePath(strPath, strWide))
+        return FALSE;
+    // Double-byte aware: a trail byte that equals '\' is no separator.
+    const int nSlash = strPath.ReverseFind('\\');
+    if (nSlash >= 0)
+        strFolder = strPath.Left(nSlash + 1);
+    return TRUE;
 }
 
 BOOL RunToCompletion(LPCSTR lpszFile, LPCSTR lpszParameters)
