@@ -62,32 +62,22 @@ BOOL ReadSystemFolderW(CStringW& strFolder)
     return nRead > 0 && nRead < nChars;
 }
 
-// Handles paint, sent and posted messages until hProcess has ended.
+// Handles paint and sent messages until hProcess has ended: the window stays
+// painted and answers other threads and programs. Input and posted messages
+// wait until the registration is over, so no second walk can start inside
+// this one.
 void WaitPumping(HANDLE hProcess)
 {
-    const DWORD dwWake = QS_PAINT | QS_SENDMESSAGE | QS_POSTMESSAGE | QS_TIMER;
-    const UINT nRemove = PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE | PM_QS_POSTMESSAGE;
-    BOOL bQuit = FALSE;
-    int nQuitCode = 0;
     for (;;) {
-        const DWORD dwWait = ::MsgWaitForMultipleObjects(1, &hProcess, FALSE, INFINITE,
-                                                         bQuit ? QS_SENDMESSAGE | QS_PAINT : dwWake);
+        const DWORD dwWait = ::MsgWaitForMultipleObjects(1, &hProcess, FALSE, INFINITE, QS_SENDMESSAGE | QS_PAINT);
         if (dwWait != WAIT_OBJECT_0 + 1)
             break; // ended (or the wait itself failed)
         MSG msg;
-        while (::PeekMessageA(&msg, NULL, 0, 0, bQuit ? PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE : nRemove)) {
-            if (msg.message == WM_QUIT) {
-                // Leave it for the loop outside once the registration is over.
-                bQuit = TRUE;
-                nQuitCode = static_cast<int>(msg.wParam);
-                break;
-            }
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
     }
-    if (bQuit)
-        ::PostQuitMessage(nQuitCode);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ BOOL ReadSystemFolder(CStringA& strFolder);
 BOOL ReadProgramFolder(CStringA& strFolder);
 
 // Starts lpszFile with lpszParameters silently and waits for it to end,
-// handling the calling thread's paint, sent and posted messages meanwhile
-// (user input waits until the registration is over). TRUE only when the
+// handling the calling thread's paint and sent messages meanwhile (user
+// input and posted messages wait until it is over). TRUE only when the
 // process could be started and ended with exit code 0.
 BOOL RunToCompletion(LPCSTR lpszFile, LPCSTR lpszParameters);

@@ -268,14 +268,18 @@ TEST(Mendrake, KeepsAnsweringWhileARegistrationRuns)
     CopyInto(ProgramDir() + L"mendrake_test_server_slow.dll", dir / L"NCTAudioPlayer2.dll");
     MendrakeDriver mendrake(dir.Path());
     mendrake.PostPressRepair();
+    mendrake.PostPressRepair(); // a second press meanwhile waits for the first walk to end
     // The server takes 1.5 s to register; the dialog answers meanwhile, and
     // the walk has not gone past it.
     ::Sleep(500);
     EXPECT_TRUE(mendrake.Answers(300));
     EXPECT_EQ(mendrake.LogText().find(L"Done!"), std::wstring::npos);
-    for (int i = 0; i < 100 && mendrake.LogText().find(L"Done!") == std::wstring::npos; ++i)
+    const std::vector<Expected> expected =
+        Introduction() + Block({{L"NCTAudioPlayer2.dll repaired.", kBlue}}) +
+        Block({{L"NCTAudioPlayer2.dll repaired.", kBlue}});
+    for (int i = 0; i < 100 && mendrake.LogLines().size() < expected.size(); ++i)
         ::Sleep(100);
-    ExpectLog(mendrake, Introduction() + Block({{L"NCTAudioPlayer2.dll repaired.", kBlue}}));
+    ExpectLog(mendrake, expected);
     Regsvr32(L"/u /s \"" + (dir / L"NCTAudioPlayer2.dll") + L"\"");
     ::RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + TEST_SERVER_CLSID).c_str());
 }
