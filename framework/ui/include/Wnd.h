@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "CmdTarget.h"
 #include "CoreString.h"
 #include "FrameworkTypes.h"
@@ -208,11 +210,14 @@ public:
     }
     void SetRedraw(BOOL bRedraw = TRUE) { SendMessage(WM_SETREDRAW, bRedraw); }
 
-    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = NULL)
-    {
-        return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
-    }
-    BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
+    // Timers belong to the window's thread; called from another thread, these
+    // run there (for windows whose messages pass through an object of ours).
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = NULL);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+    // Runs fn on the thread that owns the window and returns its result: at
+    // once on that thread, else through a sent message (the owning thread must
+    // be handling messages).
+    LRESULT RunOnWindowThread(const std::function<LRESULT()>& fn) const;
 
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
     static CWnd* GetFocus() { return FromHandle(::GetFocus()); }

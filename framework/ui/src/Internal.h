@@ -25,6 +25,9 @@ CurrentMessage& ThreadCurrentMessage();
 // object and returns the window procedure's result for the message.
 LRESULT OnWndProcException(CWnd* pWnd, UINT message);
 
+// Carries a function to run on a window's thread (CWnd::RunOnWindowThread).
+UINT RunOnWindowThreadMessage();
+
 // The window procedure has seen the last message of pWnd's window.
 void OnWindowDestroyed(CWnd* pWnd);
 

@@ -62,6 +62,12 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (hWnd == NULL)
         return nullptr;
+    // Another process of ours has the same property on its windows, with an
+    // address that means nothing here.
+    DWORD dwProcessId = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+    if (dwProcessId != ::GetCurrentProcessId())
+        return nullptr;
     return static_cast<CWnd*>(::GetProp(hWnd, afx::kWndProp));
 }
 
@@ -144,8 +150,21 @@ void CWnd::OnFinalNcDestroy()
     PostNcDestroy(); // may delete this
 }
 
+UINT afx::RunOnWindowThreadMessage()
+{
+    static const UINT message = ::RegisterWindowMessage(TEXT("QuillaryFramework.RunOnWindowThread"));
+    return message;
+}
+
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == afx::RunOnWindowThreadMessage() && message != 0 && wParam == 0x51A7) {
+        try {
+            return (*reinterpret_cast<const std::function<LRESULT()>*>(lParam))();
+        } catch (...) {
+            return 0;
+        }
+    }
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr || pWnd->m_pfnSuper == NULL) {
         // Our procedure without an object (it went away): keep the window working.

@@ -192,3 +192,25 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         state.DoUpdate(pTarget, bDisable);
     }
 }
+
+LRESULT CWnd::RunOnWindowThread(const std::function<LRESULT()>& fn) const
+{
+    if (m_hWnd == NULL || ::GetWindowThreadProcessId(m_hWnd, NULL) == ::GetCurrentThreadId() ||
+        ::GetProp(m_hWnd, afx::kSuperProp) == NULL)
+        return fn();
+    return ::SendMessage(m_hWnd, afx::RunOnWindowThreadMessage(), 0x51A7, reinterpret_cast<LPARAM>(&fn));
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
+{
+    HWND hWnd = m_hWnd;
+    return static_cast<UINT_PTR>(RunOnWindowThread([=] {
+        return static_cast<LRESULT>(::SetTimer(hWnd, nIDEvent, nElapse, lpfnTimer));
+    }));
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    HWND hWnd = m_hWnd;
+    return static_cast<BOOL>(RunOnWindowThread([=] { return static_cast<LRESULT>(::KillTimer(hWnd, nIDEvent)); }));
+}

@@ -61,6 +61,8 @@ public:
     std::vector<std::string> m_log;
     std::function<void(CTestDlg&)> m_onInit;
     std::function<void(CTestDlg&)> m_onIdle;
+    std::function<void(CTestDlg&, UINT_PTR)> m_onTimer;
+    int m_nTimerTicks = 0;
     int m_nIdle = 0;
     long long m_nPayloadSum = 0;
     BOOL m_bVisibleAtFirstIdle = FALSE;
@@ -102,6 +104,11 @@ protected:
         if (m_onIdle)
             m_onIdle(*this);
     }
+    afx_msg void OnTimer(UINT_PTR nIDEvent)
+    {
+        if (m_onTimer)
+            m_onTimer(*this, nIDEvent);
+    }
     afx_msg LRESULT OnTestEnd(WPARAM wParam, LPARAM)
     {
         GetWindowText(m_szTitleAtEnd, 64);
@@ -120,6 +127,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CTestDlg, CDialog)
     ON_MESSAGE_VOID(WM_KICKIDLE, &CTestDlg::OnKickIdle)
+    ON_WM_TIMER()
     ON_MESSAGE(WM_TEST_END, &CTestDlg::OnTestEnd)
     ON_MESSAGE(WM_TEST_PAYLOAD, &CTestDlg::OnPayload)
 END_MESSAGE_MAP()
@@ -135,17 +143,24 @@ protected:
 TEST_F(DialogTest, DataExchangeBindsControlsForTheDialogsLife)
 {
     CTestDlg dlg;
+    CWalkEdit other;
     HWND hEdit = NULL;
     LRESULT ping = 0;
+    LRESULT otherPing = 0;
     dlg.m_onInit = [&](CTestDlg& d) {
         hEdit = ::GetDlgItem(d.m_hWnd, IDC_TEST_EDIT);
         ping = ::SendMessage(hEdit, WM_TEST_EDIT_PING, 41, 0);
+        if (other.SubclassDlgItem(IDC_TEST_OTHER, &d))
+            otherPing = ::SendMessage(other.m_hWnd, WM_TEST_EDIT_PING, 9, 0);
         d.EndDialog(IDOK);
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_NE(hEdit, HWND(NULL));
     EXPECT_TRUE(dlg.m_edit.m_bPreSubclassed);
     EXPECT_EQ(ping, 42) << "the control's messages pass through its object";
+    EXPECT_EQ(otherPing, 10) << "SubclassDlgItem binds the same way";
+    EXPECT_TRUE(other.m_bPreSubclassed);
+    EXPECT_EQ(other.m_hWnd, HWND(NULL));
     EXPECT_EQ(dlg.m_log, (std::vector<std::string>{"init"})) << "ended inside OnInitDialog: no loop";
     EXPECT_EQ(dlg.m_hWnd, HWND(NULL));
     EXPECT_EQ(dlg.m_edit.m_hWnd, HWND(NULL));
@@ -187,12 +202,16 @@ TEST_F(DialogTest, IdleMessagesFlowAndAHiddenDialogIsShownWhenIdle)
     EXPECT_TRUE(dlg.m_bVisibleAtFirstIdle);
 }
 
-TEST_F(DialogTest, CloseBoxEndsTheDialogThroughOnCancel)
+TEST_F(DialogTest, CloseBoxEndsTheDialogThroughOnCancelAndOkThroughOnOk)
 {
     CTestDlg dlg;
     dlg.m_onInit = [](CTestDlg& d) { d.PostMessage(WM_CLOSE); };
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_log, (std::vector<std::string>{"init", "cancel"}));
+
+    CTestDlg ok;
+    ok.m_onInit = [](CTestDlg& d) { d.PostMessage(WM_COMMAND, IDOK); };
+    EXPECT_EQ(ok.DoModal(), IDOK);
 }
 
 TEST_F(DialogTest, WithoutAParentTheMainWindowOwnsTheDialogAndIsDisabledMeanwhile)
@@ -265,6 +284,45 @@ TEST_F(DialogTest, WorkerThreadsPostAndSendToTheModalDialog)
     worker.join();
     EXPECT_EQ(dlg.m_nPayloadSum, 200LL * 201 / 2);
     EXPECT_EQ(lstrcmp(dlg.m_szTitleAtEnd, TEXT("Converting 1/1")), 0);
+}
+
+TEST_F(DialogTest, WorkerThreadsStartAndStopTheDialogsTimers)
+{
+    CTestDlg dlg;
+    std::thread worker;
+    std::atomic<UINT_PTR> started{0};
+    std::atomic<DWORD> ranOn{0};
+    dlg.m_onInit = [&](CTestDlg& d) {
+        worker = std::thread([&] {
+            // Timers belong to the window's thread (Windows refuses others): the call runs there.
+            ranOn = static_cast<DWORD>(d.RunOnWindowThread([] { return static_cast<LRESULT>(::GetCurrentThreadId()); }));
+            started = d.SetTimer(7, 20);
+        });
+    };
+    dlg.m_onTimer = [&](CTestDlg& d, UINT_PTR nID) {
+        if (nID == 7 && ++d.m_nTimerTicks == 3) {
+            std::atomic<bool> stopped{false};
+            std::thread stopper([&] {
+                d.KillTimer(7);
+                stopped = true;
+            });
+            // The stopper's call runs on this thread: serve sent messages while waiting.
+            while (!stopped) {
+                ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_SENDMESSAGE);
+                MSG msg;
+                ::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            }
+            stopper.join();
+            d.SetTimer(8, 300); // ends the dialog after a pause without ticks of 7
+        } else if (nID == 8) {
+            d.EndDialog(IDOK);
+        }
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    worker.join();
+    EXPECT_EQ(ranOn.load(), ::GetCurrentThreadId());
+    EXPECT_NE(started.load(), 0u);
+    EXPECT_EQ(dlg.m_nTimerTicks, 3);
 }
 
 TEST_F(DialogTest, ModelessDialogsHideOnEndAndGoOnDestroy)
