@@ -1,0 +1,223 @@
+#include "WmaDecoder.h"
+
+#include "WmaFileControl.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/mathematics.h>
+}
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxOutputChannels = 8;
+constexpr int kMinOutputRate = 1000;
+constexpr int kMaxOutputRate = 768000;
+
+bool IsWmaCodec(AVCodecID id)
+{
+    switch (id) {
+    case AV_CODEC_ID_WMAV1:
+    case AV_CODEC_ID_WMAV2:
+    case AV_CODEC_ID_WMAPRO:
+    case AV_CODEC_ID_WMALOSSLESS:
+    case AV_CODEC_ID_WMAVOICE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Errors after which nothing more can be read; any other error concerns one
+// damaged packet, which is skipped as players do.
+bool IsFatal(int err)
+{
+    return err == AVERROR(ENOMEM) || err == AVERROR(EIO) || err == AVERROR_BUG || err == AVERROR_BUG2;
+}
+
+}  // namespace
+
+HRESULT WmaDecoder::Open(const wchar_t* path)
+{
+    Close();
+    HRESULT hr = m_source.Open(path);
+    if (SUCCEEDED(hr)) hr = ReadAsfHeader(m_source, m_asf);
+    if (SUCCEEDED(hr)) hr = OpenStream();
+    if (FAILED(hr)) {
+        Close();
+        return hr;
+    }
+    ApplyOutputFormat();
+    return S_OK;
+}
+
+HRESULT WmaDecoder::OpenStream()
+{
+    AVIOContext* avio = m_source.Avio();
+    m_format = avformat_alloc_context();
+    if (!avio || !m_format) return E_OUTOFMEMORY;
+    m_format->pb = avio;
+    m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    int ret = avformat_open_input(&m_format, nullptr, av_find_input_format("asf"), nullptr);
+    if (ret < 0) {  // the context is gone with the failure
+        if (m_source.Failure() != S_OK) return m_source.Failure();
+        return ret == AVERROR(ENOMEM) ? E_OUTOFMEMORY : WMAFILE_E_NOTWMA;
+    }
+
+    // The first audio stream decides; everything else is not even demuxed.
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        AVStream* st = m_format->streams[i];
+        if (m_stream < 0 && st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) m_stream = static_cast<int>(i);
+        else st->discard = AVDISCARD_ALL;
+    }
+    if (m_stream < 0) return WMAFILE_E_NOTWMA;
+    const AVStream* st = m_format->streams[m_stream];
+    const AVCodecParameters* par = st->codecpar;
+    if (!IsWmaCodec(par->codec_id) || par->sample_rate <= 0 || par->ch_layout.nb_channels <= 0)
+        return WMAFILE_E_NOTWMA;
+
+    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    if (!codec) return WMAFILE_E_DECODER;
+    m_codec = avcodec_alloc_context3(codec);
+    m_frame = av_frame_alloc();
+    m_packet = av_packet_alloc();
+    if (!m_codec || !m_frame || !m_packet) return E_OUTOFMEMORY;
+    if (avcodec_parameters_to_context(m_codec, par) < 0) return WMAFILE_E_DECODER;
+    m_codec->pkt_timebase = st->time_base;
+    m_codec->thread_count = 1;  // the object keeps no threads of its own
+    if (avcodec_open2(m_codec, codec, nullptr) < 0) return WMAFILE_E_DECODER;
+
+    m_props.sampleRate = par->sample_rate;
+    m_props.channels = par->ch_layout.nb_channels;
+    if (uint64_t length = m_asf.Length()) {
+        m_props.frames = av_rescale(static_cast<int64_t>(length), m_props.sampleRate, 10000000);
+        m_props.durationMs = static_cast<int64_t>(length / 10000);
+    } else if (par->bit_rate > 0) {
+        // No valid play duration: estimate from the size of the data.
+        int64_t end = m_asf.dataEnd ? static_cast<int64_t>(m_asf.dataEnd) : m_source.Size();
+        int64_t bits = std::max<int64_t>(0, end - static_cast<int64_t>(m_asf.dataBegin)) * 8;
+        m_props.frames = av_rescale(bits, m_props.sampleRate, par->bit_rate);
+        m_props.durationMs = av_rescale(bits, 1000, par->bit_rate);
+    }
+    return S_OK;
+}
+
+void WmaDecoder::Close()
+{
+    avcodec_free_context(&m_codec);
+    avformat_close_input(&m_format);
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+    m_source.Close();
+    m_stream = -1;
+    m_asf = AsfFileProperties{};
+    m_props = Properties{};
+    m_converter.Reset();
+    m_pending.clear();
+    m_pendingPos = 0;
+    m_draining = false;
+    m_ended = false;
+    m_failure = S_OK;
+    m_lastBadPosition = -1;
+}
+
+HRESULT WmaDecoder::SetOutputFormat(int sampleRate, int channels)
+{
+    if (sampleRate != 0 && (sampleRate < kMinOutputRate || sampleRate > kMaxOutputRate)) return E_INVALIDARG;
+    if (channels < 0 || channels > kMaxOutputChannels) return E_INVALIDARG;
+    m_wantRate = sampleRate;
+    m_wantChannels = channels;
+    if (IsOpen()) ApplyOutputFormat();
+    return S_OK;
+}
+
+void WmaDecoder::ApplyOutputFormat()
+{
+    const int rate = m_wantRate ? m_wantRate : m_props.sampleRate;
+    const int channels = m_wantChannels ? m_wantChannels : m_props.channels;
+    if (m_converter.OutputRate() == rate && m_converter.OutputChannels() == channels) return;
+    // A change in the middle of the stream drops what was decoded for the old format.
+    m_converter.SetOutput(rate, channels);
+    m_pending.clear();
+    m_pendingPos = 0;
+}
+
+HRESULT WmaDecoder::Read(int frames, std::vector<int16_t>& out)
+{
+    out.clear();
+    if (!IsOpen()) return WMAFILE_E_NOTOPEN;
+    const size_t channels = static_cast<size_t>(m_converter.OutputChannels());
+    const size_t wanted = static_cast<size_t>(frames) * channels;
+    while (Pending() < wanted && !m_ended && m_failure == S_OK) {
+        HRESULT hr = DecodeMore();
+        if (FAILED(hr)) m_failure = hr;
+    }
+    // Samples decoded before a failure are delivered first; the failure follows.
+    const size_t n = std::min(wanted, Pending());
+    if (n == 0 && m_failure != S_OK) return m_failure;
+    const auto from = m_pending.begin() + static_cast<ptrdiff_t>(m_pendingPos);
+    out.assign(from, from + static_cast<ptrdiff_t>(n));
+    m_pendingPos += n;
+    if (m_pendingPos == m_pending.size()) {
+        m_pending.clear();
+        m_pendingPos = 0;
+    }
+    return S_OK;
+}
+
+HRESULT WmaDecoder::DecodeMore()
+{
+    for (;;) {
+        int ret = avcodec_receive_frame(m_codec, m_frame);
+        if (ret == 0) {
+            HRESULT hr = m_frame->nb_samples > 0 ? m_converter.Convert(m_frame, m_pending) : S_OK;
+            av_frame_unref(m_frame);
+            return hr;
+        }
+        if (ret == AVERROR_EOF) {
+            m_ended = true;
+            return m_converter.Flush(m_pending);
+        }
+        if (ret == AVERROR(EAGAIN)) {
+            HRESULT hr = FeedPacket();
+            if (FAILED(hr)) return hr;
+        } else if (IsFatal(ret)) {
+            return WMAFILE_E_READ;
+        }
+        // Any other error: the codec dropped a damaged packet; go on.
+    }
+}
+
+HRESULT WmaDecoder::FeedPacket()
+{
+    if (m_draining) return WMAFILE_E_READ;  // the codec asks for input after its end
+    for (;;) {
+        int ret = av_read_frame(m_format, m_packet);
+        if (m_source.Failure() != S_OK) {
+            av_packet_unref(m_packet);
+            return m_source.Failure();
+        }
+        if (ret == AVERROR_EOF || (ret < 0 && avio_feof(m_format->pb))) {
+            m_draining = true;
+            ret = avcodec_send_packet(m_codec, nullptr);
+            return ret < 0 && ret != AVERROR_EOF ? WMAFILE_E_READ : S_OK;
+        }
+        if (ret < 0) {
+            // Data the demuxer cannot parse: skip on as long as it moves forward.
+            int64_t pos = avio_tell(m_format->pb);
+            if (IsFatal(ret) || pos <= m_lastBadPosition) return WMAFILE_E_READ;
+            m_lastBadPosition = pos;
+            continue;
+        }
+        if (m_packet->stream_index != m_stream) {
+            av_packet_unref(m_packet);
+            continue;
+        }
+        ret = avcodec_send_packet(m_codec, m_packet);
+        av_packet_unref(m_packet);
+        // A packet the codec refused as damaged is skipped.
+        return IsFatal(ret) ? WMAFILE_E_READ : S_OK;
+    }
+}
