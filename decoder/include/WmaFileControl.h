@@ -18,7 +18,7 @@ inline constexpr IID IID_IWmaFileControl = {
 // HRESULT_FROM_WIN32 of a file that cannot be opened, E_INVALIDARG, E_POINTER).
 #define WMAFILE_E_NOTOPEN      MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0201)  // no file is open
 #define WMAFILE_E_NOTWMA       MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0202)  // not an ASF file with WMA audio
-#define WMAFILE_E_TRUNCATED    MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0203)  // shorter than its header says
+#define WMAFILE_E_TRUNCATED    MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0203)  // (became) shorter than its header says
 #define WMAFILE_E_DECODER      MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0204)  // the codec cannot be set up
 #define WMAFILE_E_READ         MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0205)  // reading cannot go on
 #define WMAFILE_E_FORMAT       MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0206)  // output format cannot be made

@@ -4,8 +4,6 @@
 
 #include "WmaFileControl.h"
 
-#include <olectl.h>
-
 #include <string>
 
 namespace {
@@ -58,11 +56,11 @@ STDAPI DllRegisterServer()
     if (SUCCEEDED(hr)) hr = SetString(serverKey, L"ThreadingModel", L"Both");
     if (serverKey) RegCloseKey(serverKey);
     if (classKey) RegCloseKey(classKey);
-    return FAILED(hr) ? SELFREG_E_CLASS : S_OK;
+    return hr;
 }
 
 STDAPI DllUnregisterServer()
 {
     LONG err = RegDeleteTreeW(HKEY_CLASSES_ROOT, kClassKey);
-    return err == ERROR_SUCCESS || err == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
+    return err == ERROR_FILE_NOT_FOUND ? S_OK : FromWin32(err);
 }

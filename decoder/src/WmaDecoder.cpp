@@ -200,6 +200,8 @@ HRESULT WmaDecoder::FeedPacket()
             return m_source.Failure();
         }
         if (ret == AVERROR_EOF || (ret < 0 && avio_feof(m_format->pb))) {
+            // Open saw the whole data object: a file cut since then is not at its end.
+            if (m_asf.dataEnd && m_source.Size() < static_cast<int64_t>(m_asf.dataEnd)) return WMAFILE_E_TRUNCATED;
             m_draining = true;
             ret = avcodec_send_packet(m_codec, nullptr);
             return ret < 0 && ret != AVERROR_EOF ? WMAFILE_E_READ : S_OK;

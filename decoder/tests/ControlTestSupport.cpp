@@ -112,4 +112,17 @@ int MaxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b)
     return worst;
 }
 
+::testing::AssertionResult SameDecoding(const std::vector<int16_t>& actual, const std::vector<int16_t>& expected)
+{
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << actual.size() << " samples instead of " << expected.size();
+    size_t differing = 0;
+    for (size_t i = 0; i < actual.size(); ++i) differing += actual[i] != expected[i];
+    const int worst = MaxDifference(actual, expected);
+    if (worst > 1 || differing > actual.size() / 10000)
+        return ::testing::AssertionFailure() << differing << " of " << actual.size()
+                                             << " samples differ, by up to " << worst;
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace control_test

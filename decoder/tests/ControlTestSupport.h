@@ -73,4 +73,9 @@ bool CopyFixture(const std::wstring& fixture, const std::wstring& target);
 // Largest absolute difference of two sample vectors over their common length.
 int MaxDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b);
 
+// WMA v1/v2 decode in floating point; our FFmpeg is built with mingw-w64 and
+// its maths library, Debian's with glibc, so a sample rarely rounds the other
+// way: equal length, at most 1 apart, and at most 1 sample in 10,000 differs.
+::testing::AssertionResult SameDecoding(const std::vector<int16_t>& actual, const std::vector<int16_t>& expected);
+
 }  // namespace control_test

@@ -84,8 +84,7 @@ int wmain(int argc, wchar_t** argv)
         std::printf("regsvr32 failed for %s\n", Narrow(ServerPath()).c_str());
         return 1;
     }
-    // Created on a single-threaded apartment and used on this one, as in Quillary
-    // the worker uses the object that the UI thread created.
+    // The object is agile: these are direct calls, as those of Quillary's worker.
     Apartment apartment(COINIT_MULTITHREADED);
     ComPtr<IWmaFileControl> control;
     HRESULT hr = CreateControl(control);

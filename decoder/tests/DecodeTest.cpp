@@ -1,0 +1,234 @@
+// Every good fixture through the control: its properties against ffprobe,
+// its samples against Debian's ffmpeg, and the read loop Quillary runs.
+#include "ControlTestSupport.h"
+#include "TestSupport.h"
+
+#include <cmath>
+
+using namespace control_test;
+using namespace testing_support;
+
+namespace {
+
+::testing::Environment* const g_server = ::testing::AddGlobalTestEnvironment(new RegisteredServer);
+
+class Decode : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_HRESULT_SUCCEEDED(m_apartment.Result());
+        ASSERT_HRESULT_SUCCEEDED(CreateControl(m_control));
+    }
+
+    // Opens and reads a whole file in the control's current output format.
+    ReadOutcome Decoded(const std::wstring& path, long frames = 4096)
+    {
+        long channels = 0;
+        EXPECT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), path));
+        EXPECT_HRESULT_SUCCEEDED(m_control->get_Channels(&channels));
+        if (channels <= 0) return ReadOutcome{E_FAIL, {}, 0, false, false};
+        ReadOutcome r = ReadToEnd(m_control.Get(), frames, channels);
+        EXPECT_HRESULT_SUCCEEDED(m_control->Close());
+        return r;
+    }
+
+    Apartment m_apartment{COINIT_MULTITHREADED};
+    ComPtr<IWmaFileControl> m_control;
+};
+
+class EveryFixture : public Decode, public ::testing::WithParamInterface<const wchar_t*> {};
+
+std::vector<const wchar_t*> GoodFixtures()
+{
+    static std::vector<std::wstring> names;
+    if (names.empty()) {
+        for (const wchar_t* codec : {L"wmav1", L"wmav2"})
+            for (int rate : {8000, 11025, 22050, 32000, 44100, 48000})
+                for (int ch : {1, 2})
+                    names.push_back(std::wstring(L"tone-") + codec + L"-" + std::to_wstring(rate) + L"-" +
+                                    std::to_wstring(ch) + L".wma");
+        for (const wchar_t* n : {L"short.wma", L"long.wma", L"silent.wma", L"noise.wma"}) names.push_back(n);
+    }
+    std::vector<const wchar_t*> out;
+    for (const auto& n : names) out.push_back(n.c_str());
+    return out;
+}
+
+// The file's properties are those ffprobe reads, and the reads deliver the
+// samples that ffmpeg decodes (the same FFmpeg release, both in s16 by
+// libswresample; see SameDecoding), in whole frames; reads after the end stay
+// empty.
+TEST_P(EveryFixture, OpensWithItsPropertiesAndDecodesLikeFfmpeg)
+{
+    const std::wstring path = FixturePath(GetParam());
+    const AudioInfo probe = ProbeAudio(path);
+    ASSERT_TRUE(probe.ok);
+
+    ASSERT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), path));
+    VARIANT_BOOL open = VARIANT_FALSE;
+    long frames = 0, channels = 0, ms = 0, rate = 0;
+    ASSERT_HRESULT_SUCCEEDED(m_control->get_IsOpen(&open));
+    ASSERT_HRESULT_SUCCEEDED(m_control->get_FrameCount(&frames));
+    ASSERT_HRESULT_SUCCEEDED(m_control->get_Channels(&channels));
+    ASSERT_HRESULT_SUCCEEDED(m_control->get_DurationMs(&ms));
+    ASSERT_HRESULT_SUCCEEDED(m_control->get_SampleRate(&rate));
+    EXPECT_EQ(open, VARIANT_TRUE);
+    EXPECT_EQ(channels, probe.channels);
+    EXPECT_EQ(rate, probe.sampleRate);
+    EXPECT_NEAR(ms, probe.duration * 1000, 1.0);
+    // ffprobe gives whole milliseconds; the control counts in the header's 100 ns.
+    EXPECT_NEAR(frames, probe.duration * rate, rate / 1000.0 + 1);
+
+    ReadOutcome r = ReadToEnd(m_control.Get(), 1000, channels);
+    ASSERT_HRESULT_SUCCEEDED(r.hr);
+    EXPECT_TRUE(r.wholeFrames);
+    EXPECT_TRUE(r.wholeBlocks);
+    const std::vector<int16_t> expected = DecodeWithFfmpeg(path);
+    EXPECT_TRUE(SameDecoding(r.samples, expected));
+
+    // The header's length includes the codec's last, undecodable frame:
+    // the frame count exceeds what the reads deliver by at most 70 ms.
+    const long delivered = static_cast<long>(r.samples.size() / channels);
+    EXPECT_GE(frames, delivered);
+    EXPECT_LE(frames - delivered, rate * 70 / 1000);
+
+    std::vector<int16_t> block;
+    long count = -1;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_HRESULT_SUCCEEDED(ReadBlock(m_control.Get(), 128, block, &count));
+        EXPECT_EQ(count, 0);
+    }
+    EXPECT_HRESULT_SUCCEEDED(m_control->Close());
+    ASSERT_HRESULT_SUCCEEDED(m_control->get_IsOpen(&open));
+    EXPECT_EQ(open, VARIANT_FALSE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EveryFixture, ::testing::ValuesIn(GoodFixtures()));
+
+// Quillary's decoding loop: 128 frames at a time until an empty array.
+TEST_F(Decode, LongFileInBlocksOf128FramesToTheEnd)
+{
+    const std::wstring path = FixturePath(L"long.wma");
+    ReadOutcome r = Decoded(path, 128);
+    ASSERT_HRESULT_SUCCEEDED(r.hr);
+    const std::vector<int16_t> expected = DecodeWithFfmpeg(path);
+    EXPECT_TRUE(SameDecoding(r.samples, expected));
+    EXPECT_TRUE(r.wholeBlocks);
+    EXPECT_EQ(r.blocks, static_cast<long>((expected.size() / 2 + 127) / 128));
+}
+
+// Paths are full Unicode and the content decides, not the extension.
+TEST_F(Decode, UnicodePathWithAnotherExtension)
+{
+    TempDir dir(L"dec-\u00e9\u00df\u97f3");
+    const std::wstring copy = dir / L"Gr\u00fc\u00dfe \u2014 \u97f3\u697d \u266b.mp3";
+    ASSERT_TRUE(CopyFixture(L"tone-wmav2-22050-2.wma", copy));
+    ReadOutcome viaCopy = Decoded(copy);
+    ReadOutcome original = Decoded(FixturePath(L"tone-wmav2-22050-2.wma"));
+    ASSERT_HRESULT_SUCCEEDED(viaCopy.hr);
+    EXPECT_FALSE(viaCopy.samples.empty());
+    EXPECT_TRUE(viaCopy.samples == original.samples);
+}
+
+// Open while a file is open closes that file: the second file's properties
+// and samples follow, from its start.
+TEST_F(Decode, OpenWhileOpenStartsTheNewFile)
+{
+    const std::wstring second = FixturePath(L"tone-wmav1-8000-1.wma");
+    ReadOutcome alone = Decoded(second, 128);
+
+    ASSERT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), FixturePath(L"long.wma")));
+    std::vector<int16_t> block;
+    for (int i = 0; i < 10; ++i) ASSERT_HRESULT_SUCCEEDED(ReadBlock(m_control.Get(), 128, block));
+    ASSERT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), second));
+    long rate = 0, channels = 0;
+    ASSERT_HRESULT_SUCCEEDED(m_control->get_SampleRate(&rate));
+    ASSERT_HRESULT_SUCCEEDED(m_control->get_Channels(&channels));
+    EXPECT_EQ(rate, 8000);
+    EXPECT_EQ(channels, 1);
+    ReadOutcome r = ReadToEnd(m_control.Get(), 128, 1);
+    ASSERT_HRESULT_SUCCEEDED(r.hr);
+    EXPECT_TRUE(r.samples == alone.samples);
+}
+
+// The file is shared with other readers and writers both ways.
+TEST_F(Decode, FileIsSharedWithWriters)
+{
+    TempDir dir;
+    const std::wstring copy = dir / L"shared.wma";
+    ASSERT_TRUE(CopyFixture(L"short.wma", copy));
+    auto openForWriting = [&] {
+        return CreateFileW(copy.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    };
+    HANDLE writer = openForWriting();
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), copy));
+    CloseHandle(writer);
+
+    writer = openForWriting();
+    EXPECT_NE(writer, INVALID_HANDLE_VALUE) << "the control denies writing";
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    EXPECT_HRESULT_SUCCEEDED(m_control->Close());
+}
+
+// Damaged packets inside the stream are skipped and reading goes on to the
+// end, as ffmpeg does.
+TEST_F(Decode, DamagedPacketsAreSkipped)
+{
+    TempDir dir;
+    const std::wstring copy = dir / L"damaged.wma";
+    ASSERT_TRUE(CopyFixture(L"noise.wma", copy));
+    HANDLE h = CreateFileW(copy.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    ASSERT_TRUE(GetFileSizeEx(h, &size));
+    uint32_t seed = 12345;
+    for (double at : {0.3, 0.5, 0.7}) {
+        char junk[600];
+        for (char& c : junk) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+        LARGE_INTEGER pos;
+        pos.QuadPart = static_cast<LONGLONG>(size.QuadPart * at);
+        DWORD written = 0;
+        ASSERT_TRUE(SetFilePointerEx(h, pos, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(WriteFile(h, junk, sizeof junk, &written, nullptr));
+    }
+    CloseHandle(h);
+
+    ReadOutcome r = Decoded(copy, 128);
+    ASSERT_HRESULT_SUCCEEDED(r.hr);
+    const std::vector<int16_t> intact = DecodeWithFfmpeg(FixturePath(L"noise.wma"));
+    EXPECT_GT(r.samples.size(), intact.size() * 8 / 10);
+    EXPECT_TRUE(SameDecoding(r.samples, DecodeWithFfmpeg(copy)));
+}
+
+// A file cut short while it is read (it is shared with writers) cannot be
+// read on: what was decoded comes first, then an error, and it stays so.
+TEST_F(Decode, FileCutWhileReadingFails)
+{
+    TempDir dir;
+    const std::wstring copy = dir / L"cut.wma";
+    ASSERT_TRUE(CopyFixture(L"long.wma", copy));
+    ASSERT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), copy));
+    std::vector<int16_t> block;
+    for (int i = 0; i < 100; ++i) ASSERT_HRESULT_SUCCEEDED(ReadBlock(m_control.Get(), 128, block));
+
+    HANDLE writer = CreateFileW(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER half;
+    half.QuadPart = 400000;
+    ASSERT_TRUE(SetFilePointerEx(writer, half, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(writer));
+    CloseHandle(writer);
+
+    ReadOutcome rest = ReadToEnd(m_control.Get(), 128, 2);
+    EXPECT_EQ(rest.hr, WMAFILE_E_TRUNCATED);
+    EXPECT_GT(rest.samples.size(), 0u);
+    EXPECT_LT(rest.samples.size(), DecodeWithFfmpeg(FixturePath(L"long.wma")).size() / 2);
+    EXPECT_EQ(ReadBlock(m_control.Get(), 128, block), WMAFILE_E_TRUNCATED);
+    EXPECT_HRESULT_SUCCEEDED(m_control->Close());
+    EXPECT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), FixturePath(L"short.wma")));
+}
+
+}  // namespace
