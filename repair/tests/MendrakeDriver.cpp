@@ -1,0 +1,185 @@
+#include "MendrakeDriver.h"
+
+#include <richedit.h>
+
+#include <stdexcept>
+
+#include "TestSupport.h"
+#include "resource.h"
+
+using testing_support::DistPath;
+using testing_support::Narrow;
+
+namespace {
+
+struct FindData {
+    DWORD dwProcessId;
+    HWND hDlg;
+};
+
+BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
+{
+    FindData* pData = reinterpret_cast<FindData*>(lParam);
+    DWORD dwProcessId = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+    wchar_t szClass[16];
+    if (dwProcessId == pData->dwProcessId && ::GetClassNameW(hWnd, szClass, 16) &&
+        lstrcmpW(szClass, L"#32770") == 0 && ::IsWindowVisible(hWnd)) {
+        pData->hDlg = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+MendrakeDriver::MendrakeDriver(const std::wstring& folder, const std::wstring& exeName,
+                               const std::vector<std::wstring>& extraEnvironment)
+{
+    const std::wstring exe = folder + exeName;
+    if (!::CopyFileW(DistPath(L"Mendrake.exe").c_str(), exe.c_str(), FALSE))
+        throw std::runtime_error("cannot copy Mendrake.exe to " + Narrow(folder));
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    // The environment block: ours, then the extra variables.
+    std::wstring environment;
+    if (!extraEnvironment.empty()) {
+        LPWCH pStrings = ::GetEnvironmentStringsW();
+        for (LPCWSTR p = pStrings; *p; p += lstrlenW(p) + 1)
+            environment.append(p).push_back(L'\0');
+        ::FreeEnvironmentStringsW(pStrings);
+        for (const std::wstring& variable : extraEnvironment)
+            environment.append(variable).push_back(L'\0');
+        environment.push_back(L'\0');
+    }
+    if (!::CreateProcessW(exe.c_str(), &commandLine[0], NULL, NULL, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          environment.empty() ? NULL : &environment[0], folder.c_str(), &si, &m_pi))
+        throw std::runtime_error("cannot start Mendrake: error " + std::to_string(::GetLastError()));
+    ::WaitForInputIdle(m_pi.hProcess, 20000);
+    FindData data{m_pi.dwProcessId, NULL};
+    for (int i = 0; i < 400 && data.hDlg == NULL; ++i) {
+        ::EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&data));
+        if (data.hDlg == NULL)
+            ::Sleep(50);
+    }
+    m_hDlg = data.hDlg;
+    if (m_hDlg == NULL)
+        throw std::runtime_error("Mendrake's dialog did not appear");
+    m_pRemote = ::VirtualAllocEx(m_pi.hProcess, NULL, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (m_pRemote == nullptr)
+        throw std::runtime_error("cannot reach into Mendrake's memory");
+}
+
+MendrakeDriver::~MendrakeDriver()
+{
+    if (::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT) {
+        ::PostMessageW(m_hDlg, WM_CLOSE, 0, 0);
+        if (::WaitForSingleObject(m_pi.hProcess, 10000) == WAIT_TIMEOUT)
+            ::TerminateProcess(m_pi.hProcess, 99);
+    }
+    ::CloseHandle(m_pi.hThread);
+    ::CloseHandle(m_pi.hProcess);
+}
+
+HWND MendrakeDriver::FocusWindow() const
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return ::GetGUIThreadInfo(m_pi.dwThreadId, &info) ? info.hwndFocus : NULL;
+}
+
+LRESULT MendrakeDriver::SendRemote(UINT message, WPARAM wParam, const void* pIn, size_t cbIn, void* pOut,
+                                   size_t cbOut) const
+{
+    if (!::WriteProcessMemory(m_pi.hProcess, m_pRemote, pIn, cbIn, NULL))
+        throw std::runtime_error("cannot write into Mendrake's memory");
+    DWORD_PTR result = 0;
+    if (!::SendMessageTimeoutW(::GetDlgItem(m_hDlg, IDC_REPAIR_LOG), message, wParam,
+                               reinterpret_cast<LPARAM>(m_pRemote), SMTO_NORMAL, 10000, &result))
+        throw std::runtime_error("Mendrake's log does not answer");
+    if (pOut != nullptr && !::ReadProcessMemory(m_pi.hProcess, m_pRemote, pOut, cbOut, NULL))
+        throw std::runtime_error("cannot read Mendrake's memory");
+    return static_cast<LRESULT>(result);
+}
+
+std::wstring MendrakeDriver::LogText() const
+{
+    HWND hLog = Control(IDC_REPAIR_LOG);
+    DWORD_PTR nLength = 0;
+    ::SendMessageTimeoutW(hLog, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &nLength);
+    std::wstring text(nLength + 1, L'\0');
+    DWORD_PTR nRead = 0;
+    ::SendMessageTimeoutW(hLog, WM_GETTEXT, nLength + 1, reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, 10000,
+                          &nRead);
+    text.resize(nRead);
+    return text;
+}
+
+void MendrakeDriver::SelectInLog(long nFirst, long nLast)
+{
+    CHARRANGE cr{nFirst, nLast};
+    SendRemote(EM_EXSETSEL, 0, &cr, sizeof(cr), nullptr, 0);
+}
+
+COLORREF MendrakeDriver::RangeColor(long nFirst, long nLast) const
+{
+    CHARRANGE cr{nFirst, nLast};
+    SendRemote(EM_EXSETSEL, 0, &cr, sizeof(cr), nullptr, 0);
+    CHARFORMATW cf{};
+    cf.cbSize = sizeof(cf);
+    SendRemote(EM_GETCHARFORMAT, SCF_SELECTION, &cf, sizeof(cf), &cf, sizeof(cf));
+    // One colour over the whole range, and not the automatic one.
+    if (!(cf.dwMask & CFM_COLOR) || (cf.dwEffects & CFE_AUTOCOLOR))
+        return CLR_INVALID;
+    return cf.crTextColor;
+}
+
+std::vector<MendrakeDriver::Line> MendrakeDriver::LogLines() const
+{
+    const std::wstring text = LogText();
+    std::vector<Line> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(L"\r\n", start);
+        Line line;
+        line.text = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!line.text.empty())
+            line.color = RangeColor(static_cast<long>(start), static_cast<long>(start + line.text.size()));
+        if (end == std::wstring::npos) {
+            if (!line.text.empty())
+                lines.push_back(line);
+            break;
+        }
+        lines.push_back(line);
+        start = end + 2;
+    }
+    return lines;
+}
+
+void MendrakeDriver::PressRepair()
+{
+    DWORD_PTR result = 0;
+    if (!::SendMessageTimeoutW(Control(IDC_REPAIR), BM_CLICK, 0, 0, SMTO_NORMAL, 120000, &result))
+        throw std::runtime_error("Repair did not come back");
+}
+
+void MendrakeDriver::PostPressRepair()
+{
+    ::PostMessageW(Control(IDC_REPAIR), BM_CLICK, 0, 0);
+}
+
+bool MendrakeDriver::Answers(DWORD nMilliseconds) const
+{
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(m_hDlg, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, nMilliseconds,
+                                 &result) != 0;
+}
+
+DWORD MendrakeDriver::WaitForExit(DWORD nMilliseconds)
+{
+    ::WaitForSingleObject(m_pi.hProcess, nMilliseconds);
+    DWORD dwCode = STILL_ACTIVE;
+    ::GetExitCodeProcess(m_pi.hProcess, &dwCode);
+    return dwCode;
+}
