@@ -44,7 +44,7 @@ HRESULT ReadAsfHeader(FileSource& file, AsfFileProperties& props)
 {
     props = AsfFileProperties{};
     const int64_t fileSize = file.Size();
-    if (fileSize < 0) return file.Failure() != S_OK ? file.Failure() : WMAFILE_E_READ;
+    if (fileSize < 0) return WMAFILE_E_READ;
 
     uint8_t top[kHeaderObjectSize];
     int64_t n = file.ReadAt(0, top, sizeof top);

@@ -76,7 +76,10 @@ AVIOContext* FileSource::Avio()
     if (m_avio) return m_avio;
     // FFmpeg reads on from the file pointer, which ReadAt has moved.
     LARGE_INTEGER zero{};
-    if (!SetFilePointerEx(m_file, zero, nullptr, FILE_BEGIN)) return nullptr;
+    if (!SetFilePointerEx(m_file, zero, nullptr, FILE_BEGIN)) {
+        Fail();
+        return nullptr;
+    }
     auto* buffer = static_cast<unsigned char*>(av_malloc(kAvioBufferSize));
     if (!buffer) return nullptr;
     m_avio = avio_alloc_context(buffer, kAvioBufferSize, 0, this, &FileSource::ReadPacket, nullptr,

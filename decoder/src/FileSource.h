@@ -22,7 +22,8 @@ public:
     // Reads up to `size` bytes at `offset`; returns the count read (0 at the end), -1 on failure.
     int64_t ReadAt(uint64_t offset, void* buffer, uint32_t size);
     int64_t Size() const;
-    // The reader for FFmpeg, valid until Close; null when it cannot be made.
+    // The reader for FFmpeg from the file's start, valid until Close; null when
+    // it cannot be made (Failure tells a file error from a lack of memory).
     AVIOContext* Avio();
     // Set when a read or a seek failed: a Win32 error as HRESULT, else S_OK.
     HRESULT Failure() const { return m_failure; }

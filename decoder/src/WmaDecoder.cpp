@@ -56,8 +56,9 @@ HRESULT WmaDecoder::Open(const wchar_t* path)
 HRESULT WmaDecoder::OpenStream()
 {
     AVIOContext* avio = m_source.Avio();
+    if (!avio) return FAILED(m_source.Failure()) ? m_source.Failure() : E_OUTOFMEMORY;
     m_format = avformat_alloc_context();
-    if (!avio || !m_format) return E_OUTOFMEMORY;
+    if (!m_format) return E_OUTOFMEMORY;
     m_format->pb = avio;
     m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
     int ret = avformat_open_input(&m_format, nullptr, av_find_input_format("asf"), nullptr);

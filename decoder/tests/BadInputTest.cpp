@@ -67,12 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BadFixtures,
                                            BadFixture{L"random.wma", WMAFILE_E_NOTWMA},
                                            BadFixture{L"mp3-renamed.wma", WMAFILE_E_NOTWMA},
                                            BadFixture{L"bad-header.wma", WMAFILE_E_NOTWMA}),
-                         [](const auto& info) {
-                             std::string n = Narrow(info.param.name);
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+                         [](const auto& info) { return TestName(info.param.name); });
 
 TEST_F(BadInput, MissingFileFolderAndEmptyPath)
 {

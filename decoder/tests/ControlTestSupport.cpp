@@ -5,6 +5,7 @@
 #include <ole2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace control_test {
@@ -98,6 +99,14 @@ ReadOutcome ReadToEnd(IWmaFileControl* control, long frames, int channels)
         r.samples.insert(r.samples.end(), block.begin(), block.end());
     }
     return r;
+}
+
+std::string TestName(const wchar_t* fixture)
+{
+    std::string name = testing_support::Narrow(fixture);
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
 
 bool CopyFixture(const std::wstring& fixture, const std::wstring& target)

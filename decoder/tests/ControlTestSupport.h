@@ -67,6 +67,10 @@ ReadOutcome ReadToEnd(IWmaFileControl* control, long frames, int channels);
 // One read; `count` is upper bound - lower bound + 1 (may be 0).
 HRESULT ReadBlock(IWmaFileControl* control, long frames, std::vector<int16_t>& samples, long* count = nullptr);
 
+// A test name made of a fixture's file name ("tone-wmav1-8000-1.wma" gives
+// "tone_wmav1_8000_1_wma").
+std::string TestName(const wchar_t* fixture);
+
 // Copies a fixture to `target` (a new name, for instance with other letters).
 bool CopyFixture(const std::wstring& fixture, const std::wstring& target);
 

@@ -3,8 +3,6 @@
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 
-#include <cmath>
-
 using namespace control_test;
 using namespace testing_support;
 
@@ -103,7 +101,8 @@ TEST_P(EveryFixture, OpensWithItsPropertiesAndDecodesLikeFfmpeg)
     EXPECT_EQ(open, VARIANT_FALSE);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, EveryFixture, ::testing::ValuesIn(GoodFixtures()));
+INSTANTIATE_TEST_SUITE_P(Fixtures, EveryFixture, ::testing::ValuesIn(GoodFixtures()),
+                         [](const auto& info) { return TestName(info.param); });
 
 // Quillary's decoding loop: 128 frames at a time until an empty array.
 TEST_F(Decode, LongFileInBlocksOf128FramesToTheEnd)

@@ -3,8 +3,6 @@
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 
-#include <cmath>
-
 using namespace control_test;
 using namespace testing_support;
 
@@ -61,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, Conversions,
                                            Conversion{L"tone-wmav2-8000-2.wma", 44100, 2},
                                            Conversion{L"tone-wmav2-48000-1.wma", 48000, 2},
                                            Conversion{L"tone-wmav1-32000-2.wma", 11025, 2},
-                                           Conversion{L"noise.wma", 44100, 1}));
+                                           Conversion{L"noise.wma", 44100, 1}),
+                         [](const auto& info) {
+                             return TestName(info.param.fixture) + "_to_" + std::to_string(info.param.rate) + "_" +
+                                    std::to_string(info.param.channels);
+                         });
 
 // The format holds across Close and Open, until it is set again; 0 stands
 // for the file's own values.
