@@ -24,9 +24,10 @@ CString ShortForm(const CString& strPath)
 }
 
 // The path itself or its short form, whichever converts exactly.
-BOOL AnsiFormOf(const CString& strPath, std::string& strAnsi)
+BOOL AnsiFormOf(const CString& strPath, std::string& strAnsi, BOOL bUseShortForms)
 {
     if (ToExactAnsi(strPath, strAnsi)) return TRUE;
+    if (!bUseShortForms) return FALSE;
     CString strShort = ShortForm(strPath);
     return !strShort.IsEmpty() && ToExactAnsi(strShort, strAnsi);
 }
@@ -46,10 +47,10 @@ BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi)
     return TRUE;
 }
 
-BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath)
+BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath, BOOL bUseShortForms)
 {
     std::string strAnsi;
-    if (AnsiFormOf(strPath, strAnsi)) {
+    if (AnsiFormOf(strPath, strAnsi, bUseShortForms)) {
         CallTagWriter(lame, hStream, strAnsi);
         return TRUE;
     }
@@ -57,7 +58,7 @@ BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString
     const int nSlash = strPath.ReverseFind(L'\\');
     const CString strFolder = strPath.Left(nSlash);
     std::string strAnsiFolder;
-    if (nSlash < 0 || !AnsiFormOf(strFolder, strAnsiFolder)) return TRUE;  // no path can name the file
+    if (nSlash < 0 || !AnsiFormOf(strFolder, strAnsiFolder, bUseShortForms)) return TRUE;  // no path can name the file
 
     CString strTempName;
     strTempName.Format(L"~quillary-tag-%lu-%lu.tmp", GetCurrentProcessId(), GetCurrentThreadId());

@@ -8,7 +8,7 @@ namespace {
 template <typename Fn>
 void Lookup(HMODULE hLame, const char* name, Fn& fn)
 {
-    fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(hLame, name)));
+    fn = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(hLame, name)));
 }
 
 std::wstring ProgramFolder()

@@ -137,6 +137,63 @@ TEST(ToExactAnsi, RefusesCharactersOutsideTheCodePage)
     EXPECT_FALSE(ToExactAnsi(L"C:\\\u6b4c.mp3", ansi));
 }
 
+std::vector<std::string> g_tagCalls;  // "found PATH" or "missing PATH", as the library would find it
+
+BE_ERR RecordTagCall(HBE_STREAM, const char* pszPath)
+{
+    g_tagCalls.push_back((GetFileAttributesA(pszPath) != INVALID_FILE_ATTRIBUTES ? "found " : "missing ") +
+                         std::string(pszPath));
+    return 0;
+}
+
+std::vector<std::wstring> FileNames(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+// The tag writer always gets an ANSI path that names the finished file: the
+// path itself, its short form, or a temporary ASCII name in its folder.
+TEST(WriteInfoTag, ReachesTheFileByAnAnsiPath)
+{
+    LameEntryPoints lame;
+    lame.beWriteInfoTag = RecordTagCall;
+    const std::wstring cyrillic = L"\u0412\u044b\u0445\u043e\u0434";
+    struct Case {
+        std::wstring folder, name;
+        BOOL bShortForms;
+        const char* expected;  // the start of the recorded call; NULL: no call
+    } cases[] = {
+        {L"plain", L"song.mp3", TRUE, "found "},
+        {L"plain", L"\u6b4c.mp3", FALSE, "found "},  // renamed for the call
+        {cyrillic, L"\u043f\u0435\u0441\u043d\u044f.mp3", TRUE, "found "},  // short forms
+        {cyrillic, L"\u043f\u0435\u0441\u043d\u044f.mp3", FALSE, nullptr},  // nothing names it: no tag
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::wstring folder = dir / c.folder;
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        const std::wstring path = folder + L"\\" + c.name;
+        Touch(path);
+        g_tagCalls.clear();
+        EXPECT_TRUE(WriteInfoTag(lame, nullptr, path.c_str(), c.bShortForms));
+        if (c.expected) {
+            ASSERT_EQ(g_tagCalls.size(), 1u);
+            EXPECT_EQ(g_tagCalls[0].rfind(c.expected, 0), 0u) << g_tagCalls[0];
+        } else {
+            EXPECT_TRUE(g_tagCalls.empty());
+        }
+        EXPECT_EQ(FileNames(folder + L"\\"), std::vector<std::wstring>{c.name});
+    }
+}
+
 // The rules by which a batch is built from listed files.
 class TaskBuilding : public ::testing::Test {
 protected:
