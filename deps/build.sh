@@ -71,8 +71,12 @@ build_sox() {
              sndio coreaudio alsa ao pulseaudio waveaudio sndfile oss sunaudio mp3 gsm lpc10; do
         off+=(--without-$w)
     done
+    # Without <fenv.h> the "rate" effect converts its output to integers without
+    # testing the FPU flags per sample: mingw-w64's fetestexcept and feclearexcept
+    # run CPUID on every call, which made rate conversion ten times slower.
     ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static \
-        --disable-openmp --without-libltdl --disable-stack-protector "${off[@]}"
+        --disable-openmp --without-libltdl --disable-stack-protector "${off[@]}" \
+        ac_cv_header_fenv_h=no
     # libsox links the bundled GSM and LPC-10 helpers whatever the options say.
     make -j"$jobs" -C libgsm
     make -j"$jobs" -C lpc10

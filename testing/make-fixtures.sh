@@ -32,6 +32,11 @@ wma wmav2 44100 2 61 long.wma
 wma wmav2 44100 2 2 silent.wma "0|0"
 # tone plus noise, for content checks
 wma wmav2 44100 2 5 noise.wma "0.3*sin(2*PI*1000*t)+0.1*(random(0)*2-1)|0.3*sin(2*PI*1500*t)+0.1*(random(1)*2-1)"
+# the conversion's content checks: a quiet tone whose low bits must survive,
+# a tone above the 7 kHz low-pass and one below the 100 Hz high-pass
+wma wmav2 44100 1 3 quiet.wma "0.002*sin(2*PI*1000*t)"
+wma wmav2 44100 1 3 tone-12k.wma "0.3*sin(2*PI*12000*t)"
+wma wmav2 44100 1 3 tone-50hz.wma "0.3*sin(2*PI*50*t)"
 
 # Bad inputs
 : > empty.wma

@@ -1,0 +1,112 @@
+#include "ConvProg.h"
+
+CConvProg* g_pConvProg = NULL;
+
+namespace {
+
+// Waits until the thread has ended, at most dwMilliseconds at a time, and goes
+// on waiting after each bound: a thread of the batch is never stopped from
+// outside. Messages sent to this thread's windows are served meanwhile.
+void WaitServingSentMessages(HANDLE hThread, DWORD dwMilliseconds)
+{
+    for (;;) {
+        DWORD r = MsgWaitForMultipleObjects(1, &hThread, FALSE, dwMilliseconds, QS_SENDMESSAGE);
+        if (r == WAIT_OBJECT_0 || r == WAIT_FAILED) return;
+        if (r == WAIT_OBJECT_0 + 1) {
+            MSG msg;
+            PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+    }
+}
+
+}  // namespace
+
+CConvProg::CConvProg(CWnd* pParent)
+    : CDialog(IDD_CONVERT_PROGRESS, pParent),
+      m_bRunning(FALSE),
+      m_bPaused(FALSE),
+      m_nDoneSamples(0),
+      m_nFileDoneSamples(0),
+      m_nTotalSamples(0),
+      m_fDoneSeconds(0.0f),
+      m_fFileDoneSeconds(0.0f),
+      m_nCurTask(0),
+      m_pConvertThread(NULL),
+      m_pEncodeThread(NULL),
+      m_pSoxThread(NULL),
+      m_dwFileStartTick(0),
+      m_dwStartTick(0),
+      m_pRetiredThreads{}
+{
+}
+
+CConvProg::~CConvProg()
+{
+    ReleaseThreads();
+}
+
+void CConvProg::PostProgress(float fCurrent, float fOverall, BOOL bSend)
+{
+    float* pCurrent = new float(fCurrent);
+    float* pOverall = new float(fOverall);
+    HWND hWnd = GetSafeHwnd();
+    if (bSend) {
+        ::SendMessageW(hWnd, WM_CONVERT_PROGRESS, WPARAM(pCurrent), LPARAM(pOverall));
+    } else if (!::PostMessageW(hWnd, WM_CONVERT_PROGRESS, WPARAM(pCurrent), LPARAM(pOverall))) {
+        delete pCurrent;  // never handed over
+        delete pOverall;
+    }
+}
+
+void CConvProg::ResetRunState()
+{
+    m_bPaused = FALSE;
+    m_bRunning = FALSE;
+    m_fFileDoneSeconds = 0.0f;
+    m_fDoneSeconds = 0.0f;
+    m_nCurTask = 0;
+    m_nFileDoneSamples = 0;
+    m_nDoneSamples = 0;
+    m_pSoxThread = NULL;
+    m_pEncodeThread = NULL;
+    m_dwStartTick = m_dwFileStartTick = GetTickCount();
+}
+
+BOOL CConvProg::StartConvertThread()
+{
+    UINT ConvertThreadProc(LPVOID pParam);
+
+    m_bRunning = TRUE;
+    CWinThread* pThread = AfxBeginThread(ConvertThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!pThread) {
+        m_bRunning = FALSE;
+        return FALSE;
+    }
+    // A self-deleting thread object stays waitable after its thread has ended.
+    pThread->m_bAutoDelete = TRUE;
+    m_pConvertThread = pThread;
+    pThread->ResumeThread();
+    return TRUE;
+}
+
+void CConvProg::StopThreads()
+{
+    for (CWinThread* pThread : {m_pSoxThread.load(), m_pEncodeThread.load()})
+        if (pThread) WaitServingSentMessages(pThread->m_hThread, 1000);
+    if (m_pConvertThread) WaitServingSentMessages(m_pConvertThread->m_hThread, 1000);
+}
+
+void CConvProg::RetireStageThreads()
+{
+    delete m_pRetiredThreads[2];
+    delete m_pRetiredThreads[3];
+    m_pRetiredThreads[2] = m_pRetiredThreads[0];
+    m_pRetiredThreads[3] = m_pRetiredThreads[1];
+    m_pRetiredThreads[0] = m_pSoxThread.exchange(NULL);
+    m_pRetiredThreads[1] = m_pEncodeThread.exchange(NULL);
+}
+
+void CConvProg::ReleaseThreads()
+{
+    for (int i = 0; i < 3; ++i) RetireStageThreads();
+}

@@ -1,0 +1,76 @@
+// The progress dialog under which one batch of conversions runs, and the run
+// state that it shares with the batch worker and the stage threads.
+#pragma once
+
+#include "Framework.h"
+
+#include "ConversionTask.h"
+#include "resource.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Messages from the engine to the dialog. The payloads are allocated by the
+// sender and freed by the dialog.
+#define WM_CONVERT_PROGRESS (WM_USER + 100)  // wParam, lParam: float* file and batch percentage
+#define WM_CONVERT_LOG (WM_USER + 101)       // wParam: CString* line; lParam: its kind
+#define WM_CONVERT_FINISHED (WM_USER + 105)  // every task of the batch ran
+
+// Kinds of log lines.
+constexpr LPARAM LOG_INFO = 0;
+constexpr LPARAM LOG_ERROR = 2;
+
+// Sizes the log's description column while the batch runs.
+constexpr UINT_PTR TIMER_LOG_AUTOSIZE = 1;
+
+class CConvProg : public CDialog {
+public:
+    explicit CConvProg(CWnd* pParent = NULL);
+    ~CConvProg() override;
+
+    // Hands the two percentages to the dialog: posted, or sent when the caller
+    // must wait until the dialog has shown them.
+    void PostProgress(float fCurrent, float fOverall, BOOL bSend);
+
+    // Runs the batch; on the worker thread.
+    void ConvertTasks();
+
+    // Resets the run state for a new batch (m_nTotalSamples and m_arrTasks
+    // keep what the batch builder put there).
+    void ResetRunState();
+    // Sets m_bRunning and starts the batch worker; FALSE when it cannot start.
+    BOOL StartConvertThread();
+    // Waits until the current file's SoX and encoder threads and the worker
+    // have ended, serving the messages that they send to the dialog meanwhile.
+    void StopThreads();
+    // At the start of each file: clears m_pSoxThread and m_pEncodeThread. The
+    // thread objects are kept until nobody can still be waiting for them.
+    void RetireStageThreads();
+
+    // Run state shared with the engine. Every member that one thread writes
+    // while another reads it is atomic (release stores, acquire loads).
+    std::atomic<BOOL> m_bRunning;
+    std::atomic<BOOL> m_bPaused;
+    std::atomic<uint64_t> m_nDoneSamples;
+    std::atomic<uint64_t> m_nFileDoneSamples;
+    uint64_t m_nTotalSamples;  // set before the worker starts
+    std::atomic<float> m_fDoneSeconds;
+    std::atomic<float> m_fFileDoneSeconds;
+    std::atomic<int> m_nCurTask;
+    CWinThread* m_pConvertThread;
+    std::atomic<CWinThread*> m_pEncodeThread;
+    std::atomic<CWinThread*> m_pSoxThread;
+    CArray<CConversionTask, CConversionTask> m_arrTasks;
+    std::atomic<DWORD> m_dwFileStartTick;
+    std::atomic<DWORD> m_dwStartTick;
+
+private:
+    void ReleaseThreads();
+
+    // Stage threads of the previous two files (SoX, encoder each); deleting a
+    // file's threads only two files later means that no wait can still use them.
+    CWinThread* m_pRetiredThreads[4];
+};
+
+// The progress dialog whose batch runs; set before the worker starts.
+extern CConvProg* g_pConvProg;

@@ -1,0 +1,105 @@
+// The batch worker: converts the progress dialog's tasks one after the other
+// on a thread of its own and reports to the dialog.
+#include "ConvProg.h"
+
+#include "EngineHelpers.h"
+#include "EngineSupport.h"
+
+#include <shlwapi.h>
+
+namespace {
+
+constexpr DWORD START_DELAY_MS = 500;
+constexpr DWORD STAGE_WAIT_MS = 10000;
+
+// Waits until the thread has ended. A stage is never stopped from outside; it
+// ends by itself when its data is done or the run has stopped, so the wait
+// goes on after each bound.
+void WaitUntilEnded(CWinThread* pThread)
+{
+    if (!pThread) return;
+    while (WaitForSingleObject(pThread->m_hThread, STAGE_WAIT_MS) == WAIT_TIMEOUT) {
+    }
+}
+
+float SecondsSince(DWORD dwStart)
+{
+    return float(double(DWORD(GetTickCount() - dwStart)) / 1000);
+}
+
+float Speed(float fAudioSeconds, float fSeconds)
+{
+    return fSeconds > 0 ? fAudioSeconds / fSeconds : 0.0f;
+}
+
+}  // namespace
+
+UINT ConvertThreadProc(LPVOID pParam)
+{
+    static_cast<CConvProg*>(pParam)->ConvertTasks();
+    return 0;
+}
+
+void CConvProg::ConvertTasks()
+{
+    const CString strSeparator(L'-', 99);
+    Sleep(START_DELAY_MS);
+    SetTimer(TIMER_LOG_AUTOSIZE, 1000, NULL);
+    const DWORD dwBatchStart = GetTickCount();
+    m_dwStartTick = dwBatchStart;
+    m_nCurTask = 0;
+    const int nTasks = int(m_arrTasks.GetSize());
+
+    while (m_nCurTask < nTasks && m_bRunning) {
+        PostConvertLog(LOG_INFO, strSeparator);
+        const DWORD dwFileStart = GetTickCount();
+        CString strTitle;
+        strTitle.Format(L"Converting %d/%d", m_nCurTask + 1, nTasks);
+        SetWindowText(strTitle);
+
+        CConversionTask task(m_arrTasks[m_nCurTask]);
+        const CString strFolder = task.m_strDstPath.Left(task.m_strDstPath.ReverseFind(L'\\'));
+        if (!PathFileExistsW(strFolder) && !CreateFolderPath(strFolder)) {
+            PostConvertLogF(LOG_ERROR, L"Fail to create folder %s !", (LPCWSTR)strFolder);
+            m_bRunning = FALSE;
+            return;
+        }
+        if (PathFileExistsW(task.m_strDstPath)) task.m_strDstPath = MakeUniquePath(task.m_strDstPath);
+
+        SetDlgItemText(IDC_SOURCE_PATH, task.m_strSrcPath);
+        SetDlgItemText(IDC_DEST_PATH, task.m_strDstPath);
+        PostConvertLog(LOG_INFO, L"Start a new converting task.");
+        PostConvertLogF(LOG_INFO, L"Source:  %s.", (LPCWSTR)task.m_strSrcPath);
+        PostConvertLogF(LOG_INFO, L"Destination: %s.", (LPCWSTR)task.m_strDstPath);
+
+        m_nFileDoneSamples = 0;
+        m_fFileDoneSeconds = 0.0f;
+        m_dwFileStartTick = GetTickCount();
+        g_pDecodeRing->Clear();
+        g_pEncodeRing->Clear();
+
+        if (!task.Convert()) m_bRunning = FALSE;
+        if (task.m_bUseSox) WaitUntilEnded(m_pSoxThread);
+        WaitUntilEnded(m_pEncodeThread);  // started by the SoX thread, which has ended
+
+        if (m_bRunning) {
+            const float fSeconds = SecondsSince(dwFileStart);
+            PostConvertLogF(LOG_INFO, L"Time elapsed %.2f secs, speed %.2fx.", double(fSeconds),
+                            double(Speed(m_fFileDoneSeconds, fSeconds)));
+            PostConvertLog(LOG_INFO, L"Converting status: OK.");
+        } else {
+            PostConvertLog(LOG_ERROR, L"Converting status: ERROR.");
+        }
+        m_nCurTask += 1;
+    }
+
+    if (m_bRunning) {
+        if (nTasks > 1) {
+            PostConvertLog(LOG_INFO, strSeparator);
+            const float fSeconds = SecondsSince(dwBatchStart);
+            PostConvertLogF(LOG_INFO, L"Total time elapsed %.2f secs, overall speed %.2fx.", double(fSeconds),
+                            double(Speed(m_fDoneSeconds, fSeconds)));
+        }
+        PostMessage(WM_CONVERT_FINISHED, 0, 0);
+    }
+}

@@ -1,0 +1,58 @@
+// One conversion job, WMA file in, MP3 file out, and the stages that run it:
+// decoding on the batch worker's thread, the SoX chain on a thread of its own,
+// and the MP3 encoder on a third.
+#pragma once
+
+#include "FrameworkCore.h"
+#include "RingBuffer.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Format ids.
+constexpr int AUDIO_FORMAT_MP3 = 2;  // the only output format
+constexpr int AUDIO_FORMAT_WMA = 3;  // the only input format
+
+class CConversionTask {
+public:
+    CConversionTask();
+    CConversionTask(const CConversionTask& other);
+    CConversionTask& operator=(const CConversionTask& other);
+    ~CConversionTask();
+
+    // Playing time of that many interleaved output samples.
+    float SamplesToSeconds(uint64_t nSamples) const;
+
+    // Converts the file on the worker's thread: starts the SoX thread (which
+    // starts the encoder) and decodes into the decode ring. TRUE when decoding
+    // ran to its end without a failure.
+    BOOL Convert();
+    BOOL TestSourceFile(const CString& strPath, UINT nOpenFlags);
+    BOOL DecodeWma();
+    BOOL RunSoxChain();   // on the SoX thread
+    BOOL RunEncoder();    // on the encoder thread
+    BOOL EncodeMp3();
+
+    CString m_strSrcPath;
+    int m_nInFormat;
+    int m_nInRate;
+    int m_nInChannels;
+    CString m_strDstPath;
+    int m_nOutFormat;
+    int m_nOutRate;
+    int m_nOutChannels;
+    uint64_t m_nOutSamples;  // the 100 % mark of the file's progress
+    BOOL m_bUseSox;
+    // Producer flags: cleared with release after the producer's last ring
+    // write, so a consumer that sees them clear also sees every sample.
+    std::atomic<BOOL> m_bDecoding;
+    std::atomic<BOOL> m_bProcessing;
+    RingBuffer<int, 1>* m_pEncodeSource;  // not owned
+};
+
+// The task being converted: the batch worker's own copy.
+extern CConversionTask* g_pCurTask;
+
+// Thread functions of the stages; the parameter is the task.
+UINT SoxThreadProc(LPVOID pParam);
+UINT EncoderThreadProc(LPVOID pParam);

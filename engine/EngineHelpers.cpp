@@ -1,0 +1,67 @@
+#include "EngineHelpers.h"
+
+#include "Settings.h"
+
+#include <shlwapi.h>
+
+#include <cstring>
+#include <cwchar>
+
+BOOL CreateFolderPath(LPCWSTR pszPath)
+{
+    WCHAR buf[MAX_PATH];
+    const size_t len = wcslen(pszPath);
+    if (len >= MAX_PATH) return FALSE;
+    wmemcpy(buf, pszPath, len + 1);
+
+    const size_t end = len;
+    size_t cut = end;
+    bool bParentExists = false;
+    for (;;) {
+        if (!CreateDirectoryW(buf, NULL)) {
+            DWORD err = GetLastError();
+            // Not found although its parent exists: the parent is a file, not a folder.
+            if (err == ERROR_PATH_NOT_FOUND && !bParentExists) {
+                // Step back to the parent folder and try that first.
+                while (cut > 0 && buf[cut - 1] != L'\\' && buf[cut - 1] != L'/') --cut;
+                if (cut == 0) return FALSE;
+                buf[--cut] = 0;
+                continue;
+            }
+            if (err != ERROR_ALREADY_EXISTS) return FALSE;
+        }
+        if (cut == end) return TRUE;
+        bParentExists = true;
+        buf[cut] = L'\\';
+        cut += wcslen(buf + cut + 1) + 1;
+    }
+}
+
+CString MakeUniquePath(CString strPath)
+{
+    const int dot = strPath.ReverseFind(L'.');
+    const CString strBase = dot >= 0 ? strPath.Left(dot) : strPath;
+    const CString strExt = dot >= 0 ? strPath.Mid(dot) : CString();
+    CString strCandidate;
+    for (int n = 2;; ++n) {
+        strCandidate.Format(L"%s (%d)%s", (LPCWSTR)strBase, n, (LPCWSTR)strExt);
+        if (!PathFileExistsW(strCandidate)) return strCandidate;
+    }
+}
+
+int GetAutoSampleRate(int nSourceRate)
+{
+    for (int i = 1; i < SAMPLE_RATE_COUNT; ++i)
+        if (UINT(g_nSampleRates[i]) >= UINT(nSourceRate)) return g_nSampleRates[i];
+    return g_nSampleRates[SAMPLE_RATE_COUNT - 1];
+}
+
+char* AllocAnsiString(LPCWSTR pszText)
+{
+    const size_t n = pszText ? wcslen(pszText) : 0;
+    char* p = new char[2 * n + 1];
+    std::memset(p, 0, 2 * n + 1);
+    if (pszText && n > 0)
+        WideCharToMultiByte(CP_ACP, 0, pszText, -1, p, int(2 * n), NULL, NULL);
+    return p;
+}

@@ -1,0 +1,19 @@
+// Free helpers that the engine and the application share.
+#pragma once
+
+#include "FrameworkCore.h"
+
+// Makes sure the folder exists, creating missing parents on the way; TRUE when
+// it exists at the end. A path of MAX_PATH characters or more is refused.
+BOOL CreateFolderPath(LPCWSTR pszPath);
+
+// The first free "%s (%d)%s" variant of a path (n = 2, 3, ...), split at its
+// last '.'; the path itself is not tested.
+CString MakeUniquePath(CString strPath);
+
+// The output frequency for a source when the automatic frequency is chosen:
+// the first table frequency not below the source's, else 44100 Hz.
+int GetAutoSampleRate(int nSourceRate);
+
+// A new ANSI copy of a wide string (an empty one for NULL); free with delete[].
+char* AllocAnsiString(LPCWSTR pszText);

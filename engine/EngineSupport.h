@@ -1,0 +1,41 @@
+// What the stages share: log lines to the progress dialog, running a step
+// with every exception caught, and starting a stage thread.
+#pragma once
+
+#include "FrameworkCore.h"
+
+#include <atomic>
+
+class CWinThread;
+
+// Posts one line to the progress dialog's log; kind LOG_INFO or LOG_ERROR.
+void PostConvertLog(LPARAM nKind, const CString& strLine);
+
+template <typename... Args>
+void PostConvertLogF(LPARAM nKind, LPCWSTR pszFormat, const Args&... args)
+{
+    CString strLine;
+    strLine.Format(pszFormat, args...);
+    PostConvertLog(nKind, strLine);
+}
+
+// Runs fn; FALSE when an exception of any kind left it (the framework's
+// exceptions, thrown as pointers, are freed).
+template <typename Fn>
+BOOL RunCatchingAll(Fn fn)
+{
+    try {
+        fn();
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return FALSE;
+}
+
+// Starts a stage thread with normal priority and the default stack, created
+// suspended, publishes it in slot and then resumes it. The thread object
+// outlives the thread (the progress dialog deletes it). FALSE when the thread
+// cannot be started.
+BOOL StartStageThread(UINT (*pfnThreadProc)(LPVOID), LPVOID pParam, std::atomic<CWinThread*>& slot);

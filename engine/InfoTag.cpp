@@ -1,0 +1,71 @@
+#include "InfoTag.h"
+
+#include "EngineHelpers.h"
+
+#include <memory>
+
+namespace {
+
+void CallTagWriter(const LameEntryPoints& lame, HBE_STREAM hStream, const std::string& strAnsi)
+{
+    if (lame.beWriteInfoTag)
+        lame.beWriteInfoTag(hStream, strAnsi.c_str());
+    else
+        lame.beWriteVBRHeader(strAnsi.c_str());
+}
+
+CString ShortForm(const CString& strPath)
+{
+    DWORD n = GetShortPathNameW(strPath, NULL, 0);
+    if (n == 0) return CString();
+    std::unique_ptr<WCHAR[]> buf(new WCHAR[n]);
+    DWORD got = GetShortPathNameW(strPath, buf.get(), n);
+    return got > 0 && got < n ? CString(buf.get()) : CString();
+}
+
+// The path itself or its short form, whichever converts exactly.
+BOOL AnsiFormOf(const CString& strPath, std::string& strAnsi, BOOL bUseShortForms)
+{
+    if (ToExactAnsi(strPath, strAnsi)) return TRUE;
+    if (!bUseShortForms) return FALSE;
+    CString strShort = ShortForm(strPath);
+    return !strShort.IsEmpty() && ToExactAnsi(strShort, strAnsi);
+}
+
+}  // namespace
+
+BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi)
+{
+    std::unique_ptr<char[]> pAnsi(AllocAnsiString(pszPath));
+    // A best-fit look-alike or a default character does not come back the same.
+    int nWide = MultiByteToWideChar(CP_ACP, 0, pAnsi.get(), -1, NULL, 0);
+    if (nWide <= 0) return FALSE;
+    std::unique_ptr<WCHAR[]> pBack(new WCHAR[nWide]);
+    MultiByteToWideChar(CP_ACP, 0, pAnsi.get(), -1, pBack.get(), nWide);
+    if (wcscmp(pBack.get(), pszPath) != 0) return FALSE;
+    strAnsi = pAnsi.get();
+    return TRUE;
+}
+
+BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath, BOOL bUseShortForms)
+{
+    std::string strAnsi;
+    if (AnsiFormOf(strPath, strAnsi, bUseShortForms)) {
+        CallTagWriter(lame, hStream, strAnsi);
+        return TRUE;
+    }
+
+    const int nSlash = strPath.ReverseFind(L'\\');
+    const CString strFolder = strPath.Left(nSlash);
+    std::string strAnsiFolder;
+    if (nSlash < 0 || !AnsiFormOf(strFolder, strAnsiFolder, bUseShortForms)) return TRUE;  // no path can name the file
+
+    CString strTempName;
+    strTempName.Format(L"~quillary-tag-%lu-%lu.tmp", GetCurrentProcessId(), GetCurrentThreadId());
+    const CString strTemp = strFolder + L"\\" + strTempName;
+    if (!MoveFileW(strPath, strTemp)) return TRUE;  // the name was taken: leave the file untagged
+    std::string strAnsiTemp;
+    ToExactAnsi(strTempName, strAnsiTemp);
+    CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
+    return MoveFileW(strTemp, strPath);
+}

@@ -1,0 +1,20 @@
+// Writing LAME's information tag into a finished MP3 file. The library opens
+// the file by an ANSI path, so the path handed to it must name exactly this file.
+#pragma once
+
+#include "FrameworkCore.h"
+#include "LameEnc.h"
+
+#include <string>
+
+// The ANSI form of a path when it converts exactly (no look-alike characters).
+BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi);
+
+// Writes the tag through beWriteInfoTag, or beWriteVBRHeader where that is
+// missing. A path without an exact ANSI form is reached through its short
+// form, or the file is renamed to a temporary ASCII name in its folder for the
+// call and back afterwards. FALSE when the file could not be given back its
+// name; TRUE otherwise, also when no ANSI path could be found (no tag then).
+// bUseShortForms FALSE acts as on a volume without short names.
+BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath,
+                  BOOL bUseShortForms = TRUE);

@@ -1,0 +1,71 @@
+#include "LameEnc.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+template <typename Fn>
+void Lookup(HMODULE hLame, const char* name, Fn& fn)
+{
+    fn = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(hLame, name)));
+}
+
+std::wstring ProgramFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
+        if (n == 0) return std::wstring();
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);  // truncated: try a larger buffer
+    }
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+}  // namespace
+
+BOOL LameEntryPoints::Resolve(HMODULE hLame)
+{
+    Lookup(hLame, "beInitStream", beInitStream);
+    Lookup(hLame, "beEncodeChunkFloatS16NI", beEncodeChunkFloatS16NI);
+    Lookup(hLame, "beDeinitStream", beDeinitStream);
+    Lookup(hLame, "beCloseStream", beCloseStream);
+    Lookup(hLame, "beWriteVBRHeader", beWriteVBRHeader);
+    Lookup(hLame, "beWriteInfoTag", beWriteInfoTag);
+    return beInitStream && beEncodeChunkFloatS16NI && beDeinitStream && beCloseStream && beWriteVBRHeader;
+}
+
+HMODULE LoadLameEncLibrary()
+{
+    std::wstring folder = ProgramFolder();
+    if (folder.empty()) return nullptr;
+    std::wstring path = folder + L"lame_enc.dll";
+    // The library's own imports come from its folder and the system folder only.
+    HMODULE h = LoadLibraryExW(path.c_str(), nullptr,
+                               LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!h && GetLastError() == ERROR_INVALID_PARAMETER)  // a system without those search flags
+        h = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    return h;
+}
+
+void FillLameConfig(BE_CONFIG& cfg, int nOutRate, int nOutChannels, int nKbps, int nQuality)
+{
+    std::memset(&cfg, 0, sizeof cfg);
+    cfg.dwConfig = BE_CONFIG_LAME;
+    cfg.LHV1.dwStructVersion = 1;
+    cfg.LHV1.dwStructSize = sizeof cfg;
+    cfg.LHV1.dwSampleRate = DWORD(nOutRate);
+    cfg.LHV1.dwReSampleRate = 0;
+    cfg.LHV1.nMode = nOutChannels == 1 ? BE_MP3_MODE_MONO : BE_MP3_MODE_STEREO;
+    cfg.LHV1.dwBitrate = DWORD(nKbps);
+    cfg.LHV1.nPreset = LQP_NOPRESET;
+    cfg.LHV1.dwMpegVersion = 1;
+    cfg.LHV1.bWriteVBRHeader = TRUE;
+    cfg.LHV1.bNoRes = TRUE;
+    // The library takes the low byte only when the high byte is its complement.
+    cfg.LHV1.nQuality = WORD(((255 - nQuality) << 8) + nQuality);
+}

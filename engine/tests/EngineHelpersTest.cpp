@@ -1,0 +1,247 @@
+// The engine's shared helpers, the task record and the batch-building rules.
+#include "ConversionTask.h"
+#include "EngineHelpers.h"
+#include "InfoTag.h"
+#include "Settings.h"
+#include "TaskBuilder.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+bool IsFolder(const std::wstring& path)
+{
+    DWORD a = GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void Touch(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+}
+
+TEST(SamplesToSeconds, UsesOutputRateAndChannels)
+{
+    CConversionTask task;
+    task.m_nOutRate = 44100;
+    task.m_nOutChannels = 2;
+    EXPECT_FLOAT_EQ(task.SamplesToSeconds(88200), 1.0f);
+    EXPECT_GT(task.SamplesToSeconds(0x8000000000000000ull), 0.0f);  // read as unsigned
+    task.m_nOutChannels = 0;
+    EXPECT_EQ(task.SamplesToSeconds(1000), 0.0f);
+}
+
+TEST(ConversionTask, StartsUnsetAndCopiesEveryMember)
+{
+    CConversionTask task;
+    EXPECT_TRUE(task.m_strSrcPath.IsEmpty());
+    EXPECT_EQ(task.m_nInFormat, -1);
+    EXPECT_EQ(task.m_nInRate, -1);
+    EXPECT_EQ(task.m_nOutChannels, -1);
+    EXPECT_FALSE(task.m_bDecoding);
+
+    task.m_strSrcPath = L"C:\\in\\a.wma";
+    task.m_strDstPath = L"C:\\out\\a.mp3";
+    task.m_nInRate = 48000;
+    task.m_nOutSamples = 123456789012ull;
+    task.m_bProcessing = TRUE;
+    CConversionTask copy(task), assigned;
+    assigned = task;
+    for (const CConversionTask* t : {&copy, &assigned}) {
+        EXPECT_STREQ(LPCWSTR(t->m_strSrcPath), L"C:\\in\\a.wma");
+        EXPECT_STREQ(LPCWSTR(t->m_strDstPath), L"C:\\out\\a.mp3");
+        EXPECT_EQ(t->m_nInRate, 48000);
+        EXPECT_EQ(t->m_nOutSamples, 123456789012ull);
+        EXPECT_TRUE(t->m_bProcessing);
+    }
+}
+
+TEST(CreateFolderPath, CreatesMissingParentsWithEitherSeparator)
+{
+    TempDir dir;
+    EXPECT_TRUE(CreateFolderPath((dir / L"A\\B\\C").c_str()));
+    EXPECT_TRUE(IsFolder(dir / L"A\\B\\C"));
+    EXPECT_TRUE(CreateFolderPath((dir / L"D/E/F").c_str()));
+    EXPECT_TRUE(IsFolder(dir / L"D\\E\\F"));
+    EXPECT_TRUE(CreateFolderPath((dir / L"G\\H\\").c_str()));  // a trailing backslash
+    EXPECT_TRUE(IsFolder(dir / L"G\\H"));
+}
+
+TEST(CreateFolderPath, ExistingFolderOrFileIsSuccess)
+{
+    TempDir dir;
+    EXPECT_TRUE(CreateFolderPath(dir.Path().c_str()));
+    Touch(dir / L"file");
+    EXPECT_TRUE(CreateFolderPath((dir / L"file").c_str()));
+}
+
+TEST(CreateFolderPath, RefusesWhatCannotBeCreated)
+{
+    TempDir dir;
+    std::wstring longPath = dir.Path() + std::wstring(MAX_PATH, L'x');
+    EXPECT_FALSE(CreateFolderPath(longPath.c_str()));
+    std::wstring exactly = dir.Path() + std::wstring(MAX_PATH - dir.Path().size(), L'y');
+    ASSERT_EQ(exactly.size(), size_t(MAX_PATH));
+    EXPECT_FALSE(CreateFolderPath(exactly.c_str()));
+    EXPECT_FALSE(IsFolder(exactly));
+    Touch(dir / L"plain");
+    EXPECT_FALSE(CreateFolderPath((dir / L"plain\\sub").c_str()));  // a file where a folder should be
+    EXPECT_FALSE(CreateFolderPath((dir / L"bad|name\\x").c_str()));
+}
+
+TEST(MakeUniquePath, CountsFromTwoUntilFree)
+{
+    TempDir dir;
+    CString base = (dir / L"song.mp3").c_str();
+    EXPECT_STREQ(LPCWSTR(MakeUniquePath(base)), (dir / L"song (2).mp3").c_str());
+    Touch(dir / L"song (2).mp3");
+    EXPECT_STREQ(LPCWSTR(MakeUniquePath(base)), (dir / L"song (3).mp3").c_str());
+    EXPECT_STREQ(LPCWSTR(MakeUniquePath((dir / L"a.b.mp3").c_str())), (dir / L"a.b (2).mp3").c_str());
+}
+
+TEST(GetAutoSampleRate, FirstTableRateNotBelowTheSource)
+{
+    const int cases[][2] = {{0, 8000},      {8000, 8000},   {8001, 11025}, {22050, 22050},
+                            {22051, 24000}, {44100, 44100}, {48000, 44100}, {96000, 44100}};
+    for (auto& c : cases) EXPECT_EQ(GetAutoSampleRate(c[0]), c[1]) << c[0];
+}
+
+TEST(AllocAnsiString, CopiesAndTerminates)
+{
+    std::unique_ptr<char[]> a(AllocAnsiString(L"C:\\Music\\song.mp3"));
+    EXPECT_STREQ(a.get(), "C:\\Music\\song.mp3");
+    std::unique_ptr<char[]> empty(AllocAnsiString(L""));
+    EXPECT_EQ(empty[0], 0);
+    std::unique_ptr<char[]> null(AllocAnsiString(nullptr));
+    EXPECT_EQ(null[0], 0);
+}
+
+TEST(ToExactAnsi, RefusesCharactersOutsideTheCodePage)
+{
+    std::string ansi;
+    EXPECT_TRUE(ToExactAnsi(L"C:\\Music\\song.mp3", ansi));
+    EXPECT_EQ(ansi, "C:\\Music\\song.mp3");
+    if (GetACP() == 1252) {
+        EXPECT_TRUE(ToExactAnsi(L"C:\\Caf\u00e9.mp3", ansi));   // in the code page
+        EXPECT_FALSE(ToExactAnsi(L"C:\\\u0141\u00f3d\u017a.mp3", ansi));  // best fit would give "Lodz"
+    }
+    EXPECT_FALSE(ToExactAnsi(L"C:\\\u6b4c.mp3", ansi));
+}
+
+std::vector<std::string> g_tagCalls;  // "found PATH" or "missing PATH", as the library would find it
+
+BE_ERR RecordTagCall(HBE_STREAM, const char* pszPath)
+{
+    g_tagCalls.push_back((GetFileAttributesA(pszPath) != INVALID_FILE_ATTRIBUTES ? "found " : "missing ") +
+                         std::string(pszPath));
+    return 0;
+}
+
+std::vector<std::wstring> FileNames(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+// The tag writer always gets an ANSI path that names the finished file: the
+// path itself, its short form, or a temporary ASCII name in its folder.
+TEST(WriteInfoTag, ReachesTheFileByAnAnsiPath)
+{
+    LameEntryPoints lame;
+    lame.beWriteInfoTag = RecordTagCall;
+    const std::wstring cyrillic = L"\u0412\u044b\u0445\u043e\u0434";
+    struct Case {
+        std::wstring folder, name;
+        BOOL bShortForms;
+        const char* expected;  // the start of the recorded call; NULL: no call
+    } cases[] = {
+        {L"plain", L"song.mp3", TRUE, "found "},
+        {L"plain", L"\u6b4c.mp3", FALSE, "found "},  // renamed for the call
+        {cyrillic, L"\u043f\u0435\u0441\u043d\u044f.mp3", TRUE, "found "},  // short forms
+        {cyrillic, L"\u043f\u0435\u0441\u043d\u044f.mp3", FALSE, nullptr},  // nothing names it: no tag
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::wstring folder = dir / c.folder;
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        const std::wstring path = folder + L"\\" + c.name;
+        Touch(path);
+        g_tagCalls.clear();
+        EXPECT_TRUE(WriteInfoTag(lame, nullptr, path.c_str(), c.bShortForms));
+        if (c.expected) {
+            ASSERT_EQ(g_tagCalls.size(), 1u);
+            EXPECT_EQ(g_tagCalls[0].rfind(c.expected, 0), 0u) << g_tagCalls[0];
+        } else {
+            EXPECT_TRUE(g_tagCalls.empty());
+        }
+        EXPECT_EQ(FileNames(folder + L"\\"), std::vector<std::wstring>{c.name});
+    }
+}
+
+// The rules by which a batch is built from listed files.
+class TaskBuilding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_strOutputFolder = L"C:\\Out\\";
+        g_nFreq = 0;
+        g_nLameChannel = 0;
+    }
+};
+
+TEST_F(TaskBuilding, DestinationNames)
+{
+    const wchar_t* cases[][2] = {{L"song.wma", L"C:\\Out\\song.mp3"}, {L"a.b.wma", L"C:\\Out\\a.b.mp3"},
+                                 {L".wma", L"C:\\Out\\.mp3"},         {L"track.", L"C:\\Out\\track.mp3"},
+                                 {L"noext", L"C:\\Out\\mp3"}};
+    for (auto& c : cases) EXPECT_STREQ(LPCWSTR(MakeDestinationPath(g_strOutputFolder, c[0])), c[1]) << c[0];
+}
+
+TEST_F(TaskBuilding, AutomaticAndChosenFormats)
+{
+    struct Case {
+        short freq, channelMode;
+        int inRate, inChannels, outRate, outChannels;
+    } cases[] = {
+        {0, 0, 48000, 2, 44100, 2}, {0, 0, 22050, 1, 22050, 1}, {0, 0, 44100, 6, 44100, 2},
+        {0, 1, 44100, 6, 44100, 1}, {0, 2, 22050, 1, 22050, 2}, {7, 0, 44100, 2, 32000, 2},
+        {1, 0, 44100, 2, 8000, 2},
+    };
+    for (auto& c : cases) {
+        g_nFreq = c.freq;
+        g_nLameChannel = c.channelMode;
+        CConversionTask t = BuildConversionTask(L"C:\\In\\", L"x.wma", AUDIO_FORMAT_WMA, c.inRate, c.inChannels, 1000);
+        EXPECT_EQ(t.m_nOutRate, c.outRate) << c.inRate << " " << c.freq;
+        EXPECT_EQ(t.m_nOutChannels, c.outChannels) << c.inChannels << " " << c.channelMode;
+        EXPECT_STREQ(LPCWSTR(t.m_strSrcPath), L"C:\\In\\x.wma");
+        EXPECT_EQ(t.m_nOutFormat, AUDIO_FORMAT_MP3);
+        EXPECT_TRUE(t.m_bUseSox);
+    }
+}
+
+TEST_F(TaskBuilding, ExpectedSamplesAreWholeOutputFrames)
+{
+    EXPECT_EQ(ExpectedOutputSamples(2646002, 44100, 2, 32000, 2), 1920000u);
+    EXPECT_EQ(ExpectedOutputSamples(1000, 22050, 1, 22050, 1), 1000u);
+    EXPECT_EQ(ExpectedOutputSamples(1001, 22050, 1, 22050, 2), 2002u);
+    EXPECT_EQ(ExpectedOutputSamples(1001, 44100, 2, 44100, 1), 500u);
+    EXPECT_EQ(ExpectedOutputSamples(1000, 0, 0, 44100, 2), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Batches that go wrong or are interrupted: a bad file in the middle, Cancel
+// while running and while paused, a pause longer than the rings hold, a
+// destination that cannot be written, and paths outside the ANSI code page.
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace engine_test;
+using namespace testing_support;
+
+namespace {
+
+::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+
+std::vector<std::wstring> Concat(std::vector<std::wstring> a, const std::vector<std::wstring>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::wstring> StartedLines(const CConversionTask& task, const std::wstring& destination)
+{
+    auto lines = ExpectedFileLines(task, destination);
+    lines.resize(4);  // up to "Destination: %s."
+    return lines;
+}
+
+bool ThreadEnded(CWinThread* pThread)
+{
+    return pThread && WaitForSingleObject(pThread->m_hThread, 0) == WAIT_OBJECT_0;
+}
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::ifstream f(path.c_str(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The second of three files fails: the first is converted, the third never starts.
+TEST(Faults, ABadFileStopsTheBatchAfterIt)
+{
+    TempDir out, in;
+    ASSERT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), (in / L"locked.wma").c_str(), FALSE));
+    HANDLE hLock = CreateFileW((in / L"locked.wma").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hLock, INVALID_HANDLE_VALUE);
+
+    struct Bad {
+        std::wstring path;
+        std::wstring line;  // the stage's line; empty: starts with "File Error: "
+    } bads[] = {
+        {FixturePath(L"mp3-renamed.wma"), L"An error occurred while decoding " + FixturePath(L"mp3-renamed.wma")},
+        {in / L"locked.wma", L""},
+    };
+    for (const Bad& bad : bads) {
+        SCOPED_TRACE(Narrow(bad.path));
+        ApplySettings({0, 0, 11, out.Path()});
+        const CConversionTask first = TaskFor(FixturePath(L"short.wma"));
+        CConversionTask second = first;  // the properties a list row would hold
+        second.m_strSrcPath = bad.path.c_str();
+        second.m_strDstPath = (out / L"bad.mp3").c_str();
+        CBatchHost host;
+        host.AddTask(first);
+        host.AddTask(second);
+        host.AddTask(first);
+        host.Run();
+
+        EXPECT_FALSE(host.Finished());
+        std::vector<std::wstring> log = LogTexts(host);
+        ASSERT_EQ(log.size(), 12u);
+        auto expected = Concat(ExpectedFileLines(first, out / L"short.mp3"), StartedLines(second, out / L"bad.mp3"));
+        expected.push_back(bad.line.empty() ? log[10] : bad.line);
+        expected.push_back(L"Converting status: ERROR.");
+        EXPECT_EQ(Normalised(log), expected);
+        if (bad.line.empty()) {
+            EXPECT_EQ(log[10].rfind(L"File Error: ", 0), 0u) << Narrow(log[10]);
+            EXPECT_GT(log[10].size(), 13u);
+        }
+        EXPECT_EQ(host.Log()[10].nKind, LOG_ERROR);
+        EXPECT_EQ(host.Log()[11].nKind, LOG_ERROR);
+        EXPECT_EQ(host.Titles(), (std::vector<std::wstring>{L"Converting 1/3", L"Converting 2/3"}));
+        DeleteFileW((out / L"short.mp3").c_str());
+        DeleteFileW((out / L"bad.mp3").c_str());
+    }
+    CloseHandle(hLock);
+}
+
+// Cancel in the middle of a file, and Cancel while paused: every thread of the
+// batch ends by itself and the file written so far is a complete MP3.
+TEST(Faults, CancelWhileRunningAndWhilePaused)
+{
+    for (bool bPaused : {false, true}) {
+        SCOPED_TRACE(bPaused ? "paused" : "running");
+        TempDir out;
+        ApplySettings({0, 0, 11, out.Path()});
+        const CConversionTask task = TaskFor(FixturePath(L"long.wma"));
+        CBatchHost host;
+        host.AddTask(task);
+        int ticksPaused = 0;
+        host.Run([&](CBatchHost& h) {
+            CConvProg& dlg = h.Dialog();
+            if (dlg.m_nFileDoneSamples < task.m_nOutSamples / 5) return;
+            if (bPaused && !dlg.m_bPaused) dlg.m_bPaused = TRUE;
+            if (!bPaused || ++ticksPaused > 20) h.Cancel();
+        });
+
+        EXPECT_FALSE(host.Finished());
+        EXPECT_TRUE(ThreadEnded(host.Dialog().m_pSoxThread));
+        EXPECT_TRUE(ThreadEnded(host.Dialog().m_pEncodeThread));
+        auto log = LogTexts(host);
+        EXPECT_EQ(log, Concat(StartedLines(task, out / L"long.mp3"), {L"Converting status: ERROR."}));
+        const AudioInfo info = ProbeAudio(out / L"long.mp3");
+        ASSERT_TRUE(info.ok);
+        EXPECT_GT(info.duration, 5.0);
+        EXPECT_LT(info.duration, 55.0);
+        EXPECT_TRUE(ReadMp3Frames(out / L"long.mp3").bInfoTag);
+    }
+}
+
+// Paused until both rings are full, then resumed: the MP3 file is the same,
+// byte for byte, as one converted without a pause.
+TEST(Faults, APauseLongerThanTheRingsLosesNothing)
+{
+    TempDir out;
+    ApplySettings({0, 0, 11, out.Path()});
+    const CConversionTask task = TaskFor(FixturePath(L"long.wma"));
+    {
+        CBatchHost host;
+        host.AddTask(task);
+        host.Run();
+        ASSERT_TRUE(host.Finished());
+    }
+    CBatchHost host;
+    host.AddTask(task);
+    bool bRingsFilled = false;
+    host.Run([&](CBatchHost& h) {
+        CConvProg& dlg = h.Dialog();
+        if (!bRingsFilled && !dlg.m_bPaused && dlg.m_nFileDoneSamples > 0) dlg.m_bPaused = TRUE;
+        if (dlg.m_bPaused && g_pDecodeRing->GetFree() < 256 && g_pEncodeRing->GetFree() < 8192) {
+            bRingsFilled = true;
+            dlg.m_bPaused = FALSE;
+        }
+    });
+    EXPECT_TRUE(bRingsFilled);
+    EXPECT_TRUE(host.Finished());
+    const std::string reference = ReadAll(out / L"long.mp3"), paused = ReadAll(out / L"long (2).mp3");
+    EXPECT_GT(reference.size(), 900000u);
+    EXPECT_TRUE(reference == paused) << reference.size() << " and " << paused.size() << " bytes";
+}
+
+TEST(Faults, ADestinationThatCannotBeWritten)
+{
+    TempDir out;
+    ApplySettings({0, 0, 11, out.Path()});
+    CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+    task.m_strDstPath = (out / L"a<b>.mp3").c_str();
+    CBatchHost host;
+    host.AddTask(task);
+    host.Run();
+    EXPECT_FALSE(host.Finished());
+    EXPECT_EQ(LogTexts(host), Concat(StartedLines(task, out / L"a<b>.mp3"),
+                                     {L"Error creating file " + out / L"a<b>.mp3", L"Converting status: ERROR."}));
+    EXPECT_TRUE(FilesIn(out.Path()).empty());
+}
+
+// Source and destination paths with letters that the ANSI code page lacks:
+// the MP3 file gets its real name and its information tag.
+TEST(Faults, PathsOutsideTheAnsiCodePage)
+{
+    struct Case {
+        const wchar_t* sourceFolder;
+        const wchar_t* outFolder;
+        const wchar_t* name;
+    } cases[] = {
+        {L"\u041c\u0443\u0437\u044b\u043a\u0430", L"\u0412\u044b\u0445\u043e\u0434", L"\u043f\u0435\u0441\u043d\u044f"},
+        {L"in", L"out", L"\u6b4c \u0142\u00f3d\u017a"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::wstring source = dir / (std::wstring(c.sourceFolder) + L"\\" + c.name + L".wma");
+        ASSERT_TRUE(CreateDirectoryW((dir / c.sourceFolder).c_str(), nullptr));
+        ASSERT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), source.c_str(), FALSE));
+        const std::wstring outFolder = dir / (std::wstring(c.outFolder) + L"\\");
+        ApplySettings({0, 0, 11, outFolder});
+        const CConversionTask task = TaskFor(source);
+        CBatchHost host;
+        host.AddTask(task);
+        host.Run();
+        const std::wstring mp3 = outFolder + c.name + L".mp3";
+        EXPECT_TRUE(host.Finished());
+        EXPECT_EQ(Normalised(LogTexts(host)), ExpectedFileLines(task, mp3));
+        EXPECT_EQ(FilesIn(outFolder), std::vector<std::wstring>{std::wstring(c.name) + L".mp3"});
+        EXPECT_TRUE(ReadMp3Frames(mp3).bInfoTag);
+        EXPECT_TRUE(ProbeAudio(mp3).ok);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The encoder library missing, without a needed entry point, or failing. Each
+// case is a program of its own in a folder of its own (LAME_FOLDER_CASE), since
+// the engine loads "lame_enc.dll" from the program's folder only.
+#include "EngineTestSupport.h"
+
+#include "Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace engine_test;
+using namespace testing_support;
+
+namespace {
+
+::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+
+struct Box {
+    std::wstring text;
+    UINT type;
+};
+
+// Runs a batch of one short file with every message box answered and recorded.
+struct Outcome {
+    std::vector<std::wstring> log;
+    std::vector<Box> boxes;
+    bool finished;
+};
+
+Outcome ConvertShortFile(const std::wstring& outFolder, const std::wstring& source = FixturePath(L"short.wma"))
+{
+    ApplySettings({0, 0, 11, outFolder});
+    Outcome outcome;
+    AfxSetMessageBoxHandler([&](const AfxMessageBoxRequest& r) {
+        outcome.boxes.push_back({r.lpszText, r.nType});
+        return IDOK;
+    });
+    CBatchHost host;
+    host.AddTask(TaskFor(source));
+    host.Run();
+    AfxSetMessageBoxHandler({});
+    outcome.log = LogTexts(host);
+    outcome.finished = host.Finished();
+    return outcome;
+}
+
+[[maybe_unused]] std::vector<std::wstring> StartedLines(const std::wstring& source, const std::wstring& destination)
+{
+    return {std::wstring(99, L'-'), L"Start a new converting task.", L"Source:  " + source + L".",
+            L"Destination: " + destination + L"."};
+}
+
+[[maybe_unused]] std::vector<std::wstring> Failed(const std::wstring& destination, const std::wstring& line)
+{
+    auto lines = StartedLines(FixturePath(L"short.wma"), destination);
+    lines.push_back(line);
+    lines.push_back(L"Converting status: ERROR.");
+    return lines;
+}
+
+#if defined(LAME_CASE_MISSING)
+
+// A lame_enc.dll in the current folder and on the search path is not used.
+TEST(LameLibrary, MissingBesideTheProgram)
+{
+    TempDir planted, out;
+    ASSERT_TRUE(CopyFileW((ProgramDir() + L"..\\lame-fake\\lame_enc.dll").c_str(), (planted / L"lame_enc.dll").c_str(),
+                          FALSE));
+    wchar_t cwd[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, cwd);
+    SetCurrentDirectoryW(planted.Path().c_str());
+    std::wstring path(32767, L'\0');
+    path.resize(GetEnvironmentVariableW(L"PATH", &path[0], DWORD(path.size())));
+    SetEnvironmentVariableW(L"PATH", (planted.Path() + L";" + path).c_str());
+
+    Outcome o = ConvertShortFile(out.Path());
+    SetCurrentDirectoryW(cwd);
+    SetEnvironmentVariableW(L"PATH", path.c_str());
+
+    EXPECT_FALSE(o.finished);
+    EXPECT_EQ(o.log, Failed(out / L"short.mp3", L"Error loading lame_enc.dll"));
+    ASSERT_EQ(o.boxes.size(), 1u);
+    EXPECT_EQ(o.boxes[0].text, L"Error Loading Lame_enc.dll");
+    EXPECT_EQ(o.boxes[0].type & MB_ICONMASK, UINT(MB_ICONERROR));
+    EXPECT_TRUE(FilesIn(out.Path()).empty());
+}
+
+#elif defined(LAME_CASE_NO_ENTRY)
+
+TEST(LameLibrary, WithoutANeededEntryPoint)
+{
+    TempDir out;
+    Outcome o = ConvertShortFile(out.Path());
+    EXPECT_FALSE(o.finished);
+    EXPECT_EQ(o.log, Failed(out / L"short.mp3", L"Unable to get LAME interfaces"));
+    ASSERT_EQ(o.boxes.size(), 1u);
+    EXPECT_EQ(o.boxes[0].text, L"Unable to Get LAME Interfaces");
+    EXPECT_EQ(o.boxes[0].type & MB_ICONMASK, UINT(MB_ICONERROR));
+    EXPECT_TRUE(FilesIn(out.Path()).empty());
+}
+
+#else  // a library that works, or fails where it is told to
+
+std::vector<std::string> TagCalls(const std::wstring& log)
+{
+    std::ifstream f(log.c_str());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(f, line);) lines.push_back(line);
+    return lines;
+}
+
+class FakeLame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetEnvironmentVariableW(L"FAKE_LAME_LOG", (m_dir / L"calls.txt").c_str());
+    }
+    void TearDown() override
+    {
+        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", nullptr);
+        SetEnvironmentVariableW(L"FAKE_LAME_LOG", nullptr);
+    }
+    TempDir m_dir;
+};
+
+#if defined(LAME_CASE_FAILING)
+
+TEST_F(FakeLame, FailuresOfTheLibraryStopTheRun)
+{
+    struct Case {
+        const wchar_t* call;
+        const wchar_t* line;
+        bool tagged;
+    } cases[] = {
+        {L"init", L"Error opening encoding stream (2)", false},
+        {L"encode", L"beEncodeChunk() failed (4)", false},
+        {L"deinit", L"beExitStream failed (5)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.call));
+        TempDir out;
+        DeleteFileW((m_dir / L"calls.txt").c_str());
+        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", c.call);
+        Outcome o = ConvertShortFile(out.Path());
+        EXPECT_FALSE(o.finished);
+        EXPECT_EQ(o.log, Failed(out / L"short.mp3", c.line));
+        EXPECT_TRUE(o.boxes.empty());
+        EXPECT_EQ(FilesIn(out.Path()), std::vector<std::wstring>{L"short.mp3"});  // the file stays
+        EXPECT_TRUE(TagCalls(m_dir / L"calls.txt").empty()) << "no tag after a failure";
+    }
+}
+
+TEST_F(FakeLame, TheTagWriterGetsAnAnsiPathOfTheFinishedFile)
+{
+    TempDir out;
+    Outcome o = ConvertShortFile(out.Path());
+    EXPECT_TRUE(o.finished);
+    EXPECT_EQ(TagCalls(m_dir / L"calls.txt"),
+              std::vector<std::string>{"infotag found " + Narrow(out / L"short.mp3")});
+
+    // A name outside the code page: the call names the same file some other way.
+    TempDir in, out2;
+    const std::wstring name = L"\u6b4c";
+    ASSERT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), (in / (name + L".wma")).c_str(), FALSE));
+    DeleteFileW((m_dir / L"calls.txt").c_str());
+    o = ConvertShortFile(out2.Path(), in / (name + L".wma"));
+    EXPECT_TRUE(o.finished);
+    auto calls = TagCalls(m_dir / L"calls.txt");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rfind("infotag found ", 0), 0u) << calls[0];
+    EXPECT_EQ(FilesIn(out2.Path()), std::vector<std::wstring>{name + L".mp3"});
+}
+
+#elif defined(LAME_CASE_NO_INFOTAG)
+
+TEST_F(FakeLame, WithoutInfoTagTheVbrHeaderWriterTagsTheFile)
+{
+    TempDir out;
+    Outcome o = ConvertShortFile(out.Path());
+    EXPECT_TRUE(o.finished);
+    EXPECT_EQ(TagCalls(m_dir / L"calls.txt"),
+              std::vector<std::string>{"vbrheader found " + Narrow(out / L"short.mp3")});
+}
+
+#endif
+#endif
+
+}  // namespace

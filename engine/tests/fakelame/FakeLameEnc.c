@@ -1,0 +1,81 @@
+/* A stand-in "lame_enc.dll" for the faults that the real library does not
+ * produce. FAKE_LAME_FAIL names the call that fails ("init", "encode",
+ * "deinit"); FAKE_LAME_LOG names a file that receives one line per tag call.
+ * Built without beWriteInfoTag (FAKE_WITHOUT_INFOTAG) or without the needed
+ * beWriteVBRHeader (FAKE_WITHOUT_VBRHEADER). */
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#define EXPORT __declspec(dllexport)
+
+static int Failing(const char* call)
+{
+    char value[32] = "";
+    GetEnvironmentVariableA("FAKE_LAME_FAIL", value, sizeof value);
+    return strcmp(value, call) == 0;
+}
+
+static void LogCall(const char* call, const char* path)
+{
+    char log[MAX_PATH] = "";
+    if (!GetEnvironmentVariableA("FAKE_LAME_LOG", log, sizeof log)) return;
+    FILE* f = fopen(log, "ab");
+    if (!f) return;
+    /* whether the path names an existing file, as the real library needs */
+    fprintf(f, "%s %s %s\n", call, GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? "found" : "missing", path);
+    fclose(f);
+}
+
+static const BYTE kFrame[4] = {0xFF, 0xFB, 0x90, 0x64};
+
+EXPORT DWORD beInitStream(const BYTE* config, DWORD* samples, DWORD* bufferSize, void** stream)
+{
+    LONG mode;
+    memcpy(&mode, config + 20, sizeof mode);
+    *samples = mode == 3 ? 1152 : 2304;
+    *bufferSize = 8192;
+    *stream = (void*)(INT_PTR)1;
+    return Failing("init") ? 2 : 0;
+}
+
+EXPORT DWORD beEncodeChunkFloatS16NI(void* stream, DWORD samples, float* left, float* right, BYTE* out,
+                                     DWORD* written)
+{
+    (void)stream, (void)samples, (void)left, (void)right;
+    if (Failing("encode")) return 4;
+    memcpy(out, kFrame, sizeof kFrame);
+    *written = sizeof kFrame;
+    return 0;
+}
+
+EXPORT DWORD beDeinitStream(void* stream, BYTE* out, DWORD* written)
+{
+    (void)stream, (void)out;
+    *written = 0;
+    return Failing("deinit") ? 5 : 0;
+}
+
+EXPORT DWORD beCloseStream(void* stream)
+{
+    (void)stream;
+    return 0;
+}
+
+#ifndef FAKE_WITHOUT_VBRHEADER
+EXPORT DWORD beWriteVBRHeader(const char* path)
+{
+    LogCall("vbrheader", path);
+    return 0;
+}
+#endif
+
+#ifndef FAKE_WITHOUT_INFOTAG
+EXPORT DWORD beWriteInfoTag(void* stream, const char* path)
+{
+    (void)stream;
+    LogCall("infotag", path);
+    return 0;
+}
+#endif
