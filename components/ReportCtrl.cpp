@@ -334,6 +334,20 @@ void CReportCtrl::SetCellBackColor(int nItem, int nSubItem, COLORREF color, BOOL
     if (bRedraw) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+COLORREF CReportCtrl::GetCellTextColor(int nItem, int nSubItem) const
+{
+    const ReportItemData* rec = GetRecord(nItem);
+    if (!rec || nSubItem < 0 || nSubItem >= rec->aTextColors.GetSize()) return static_cast<COLORREF>(-1);
+    return rec->aTextColors[nSubItem];
+}
+
+COLORREF CReportCtrl::GetCellBackColor(int nItem, int nSubItem) const
+{
+    const ReportItemData* rec = GetRecord(nItem);
+    if (!rec || nSubItem < 0 || nSubItem >= rec->aBackColors.GetSize()) return static_cast<COLORREF>(-1);
+    return rec->aBackColors[nSubItem];
+}
+
 void CReportCtrl::UpdateItemColumns(int nColumn, BOOL bInsert)
 {
     if (nColumn < 0) return;

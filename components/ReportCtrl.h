@@ -47,6 +47,9 @@ public:
     void SetCellTextColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw);
     void SetCellBackColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw);
     void UpdateItemColumns(int nColumn, BOOL bInsert);
+    // A cell's colours as custom draw uses them; -1 for a row without a record.
+    COLORREF GetCellTextColor(int nItem, int nSubItem) const;
+    COLORREF GetCellBackColor(int nItem, int nSubItem) const;
 
     // --- Columns (ReportColumns.cpp) ---
     int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem);
@@ -150,7 +153,8 @@ protected:
     SortKeyList GetSortKeyList() const;
     void SetSortKeyList(const SortKeyList& keys);
     BOOL SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys);
-    int CompareCells(int nRow1, int nRow2, int nColumn) const;
+    // Compares two rows by one column; a derived list may compare its own columns.
+    virtual int CompareCells(int nRow1, int nRow2, int nColumn) const;
     void DrawEmptyHint();
 
     ReportRecordSet m_records;  // every record this list created and has not freed

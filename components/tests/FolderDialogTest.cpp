@@ -1,0 +1,82 @@
+// The folder picker around the shell's browser: preselection, the answers of
+// DoModal, the browse callback, and an initial folder too long to hold.
+#include <gtest/gtest.h>
+
+#include "ComponentsTestSupport.h"
+#include "FolderDialog.h"
+#include "TestSupport.h"
+
+namespace {
+
+const UINT kOptionFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+
+// Answers the browser as soon as it is up: OK or Cancel.
+class CAnsweringFolderDialog : public CFolderDialog {
+public:
+    using CFolderDialog::CFolderDialog;
+    UINT m_nAnswer = IDOK;
+    int m_nSelChanges = 0;
+    bool m_bBrowserSetInCallback = false;
+    using CFolderDialog::BrowseCallbackProc;
+
+protected:
+    void OnInitialized() override
+    {
+        m_bBrowserSetInCallback = GetBrowserWindow() != NULL;
+        CFolderDialog::OnInitialized();
+        ::PostMessageW(GetBrowserWindow(), WM_COMMAND, m_nAnswer, 0);
+    }
+    void OnSelChanged(LPCITEMIDLIST pidl) override
+    {
+        ++m_nSelChanges;
+        CFolderDialog::OnSelChanged(pidl);
+    }
+};
+
+TEST(FolderDialog, TheInitialFolderIsPreselectedAndReturned)
+{
+    testing_support::TempDir dir(L"pick");
+    std::wstring folder = dir.Path();
+    folder.pop_back();
+    CAnsweringFolderDialog dlg(L"Specify the Output Folder", folder.c_str(), NULL, kOptionFlags);
+    EXPECT_EQ(dlg.GetBrowseInfo().ulFlags, kOptionFlags);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_STREQ(dlg.m_szFolderPath, folder.c_str());
+    EXPECT_TRUE(dlg.m_bBrowserSetInCallback);
+    EXPECT_EQ(dlg.GetBrowserWindow(), nullptr) << "outside a callback";
+    EXPECT_GT(dlg.m_nSelChanges, 0);
+}
+
+TEST(FolderDialog, CancelLeavesThePathEmpty)
+{
+    CAnsweringFolderDialog dlg(L"Specify the Output Folder", NULL, NULL, kOptionFlags);
+    dlg.m_nAnswer = IDCANCEL;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_STREQ(dlg.m_szFolderPath, L"");
+}
+
+TEST(FolderDialog, AFolderTooLongToHoldPreselectsNothing)
+{
+    const std::wstring tooLong = L"C:\\" + std::wstring(MAX_PATH, L'd');
+    CFolderDialog dlg(L"title", tooLong.c_str(), NULL, kOptionFlags);
+    EXPECT_STREQ(dlg.GetInitialFolder(), L"");
+    const std::wstring fits = L"C:\\" + std::wstring(MAX_PATH - 4, L'd');
+    CFolderDialog dlg2(L"title", fits.c_str(), NULL, kOptionFlags);
+    EXPECT_EQ(std::wstring(dlg2.GetInitialFolder()), fits);
+}
+
+TEST(FolderDialog, AnUnknownTypedNameKeepsTheBrowserOpen)
+{
+    CAnsweringFolderDialog dlg(L"title", NULL, NULL, kOptionFlags);
+    HWND fake = reinterpret_cast<HWND>(0x1234);
+    EXPECT_EQ(CAnsweringFolderDialog::BrowseCallbackProc(fake, BFFM_VALIDATEFAILEDW,
+                                                         reinterpret_cast<LPARAM>(L"nowhere"),
+                                                         reinterpret_cast<LPARAM>(&dlg)),
+              1);
+    EXPECT_EQ(CAnsweringFolderDialog::BrowseCallbackProc(fake, BFFM_VALIDATEFAILEDA, 0,
+                                                         reinterpret_cast<LPARAM>(&dlg)),
+              0);
+    EXPECT_EQ(dlg.GetBrowserWindow(), nullptr);
+}
+
+}  // namespace
