@@ -1,0 +1,13 @@
+// Basic platform types shared by the framework's core headers.
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+#include <tchar.h>
+
+// Opaque iterator of the framework's collections (CMap).
+struct __POSITION {};
+typedef __POSITION* POSITION;
+#ifndef BEFORE_START_POSITION
+#define BEFORE_START_POSITION ((POSITION)-1L)
+#endif
