@@ -47,13 +47,15 @@ TEST_F(PlacementStore, FirstStartLeavesTheWindowAndKeepsTheCentredDefault)
     CWindowPlacementStore store;
     const WINDOWPLACEMENT before = Placement();
     EXPECT_FALSE(store.Restore(m_wnd, kEntry, L"Position"));
-    EXPECT_TRUE(::EqualRect(&Placement().rcNormalPosition, &before.rcNormalPosition)) << "not moved";
+    const WINDOWPLACEMENT after = Placement();
+    EXPECT_TRUE(::EqualRect(&after.rcNormalPosition, &before.rcNormalPosition)) << "not moved";
     RECT centred = before.rcNormalPosition;
     CenterRectOnScreen(centred, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     EXPECT_TRUE(::EqualRect(&store.GetSaved().rcNormalPosition, &centred));
     EXPECT_TRUE(::EqualRect(&store.GetDefault().rcNormalPosition, &centred));
     EXPECT_TRUE(store.Apply(m_wnd));
-    EXPECT_TRUE(::EqualRect(&Placement().rcNormalPosition, &centred));
+    const WINDOWPLACEMENT applied = Placement();
+    EXPECT_TRUE(::EqualRect(&applied.rcNormalPosition, &centred));
 }
 
 TEST_F(PlacementStore, SavedPlacementsComeBack)
@@ -115,7 +117,8 @@ TEST_F(PlacementStore, DamagedValuesCountAsNone)
         CWindowPlacementStore store;
         const WINDOWPLACEMENT before = Placement();
         EXPECT_FALSE(store.Restore(m_wnd, kEntry, L"Position")) << c.what;
-        EXPECT_TRUE(::EqualRect(&Placement().rcNormalPosition, &before.rcNormalPosition)) << c.what;
+        const WINDOWPLACEMENT after = Placement();
+        EXPECT_TRUE(::EqualRect(&after.rcNormalPosition, &before.rcNormalPosition)) << c.what;
         EXPECT_TRUE(::EqualRect(&store.GetSaved().rcNormalPosition, &store.GetDefault().rcNormalPosition)) << c.what;
     }
     Store(&good, sizeof good);
