@@ -53,5 +53,10 @@ protected:
 [[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowNotSupportedException();
 
+// Where ReportError's box goes when set (the window layer sends it through
+// its own message box, with its owner rules and test seam); NULL: MessageBox.
+typedef int (*FX_REPORT_ERROR_ROUTE)(LPCTSTR lpszText, UINT nType);
+void FxSetReportErrorRoute(FX_REPORT_ERROR_ROUTE pfnRoute);
+
 // Copies src into a caller's buffer of nMax characters, cut to fit.
 void FxCopyText(LPTSTR dst, UINT nMax, LPCTSTR src);

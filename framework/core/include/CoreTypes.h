@@ -1,7 +1,10 @@
 // Basic platform types shared by the framework's core headers.
 #pragma once
 
+// Every header that renames names used by the core (LoadString, GetFileTitle)
+// is included here, so that the core and its users see the same names.
 #include <windows.h>
+#include <commdlg.h>
 #include <ole2.h>
 #include <tchar.h>
 

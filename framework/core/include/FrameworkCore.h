@@ -8,3 +8,8 @@
 #include "CoreString.h"
 #include "CoreArray.h"
 #include "CoreMap.h"
+#include "CoreFile.h"
+#include "CoreTime.h"
+#include "CoreFileFind.h"
+#include "CoreThread.h"
+#include "CoreCom.h"

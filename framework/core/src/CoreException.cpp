@@ -2,6 +2,16 @@
 
 #include "CoreString.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<FX_REPORT_ERROR_ROUTE> g_reportErrorRoute{nullptr};
+}
+
+void FxSetReportErrorRoute(FX_REPORT_ERROR_ROUTE pfnRoute) {
+    g_reportErrorRoute.store(pfnRoute);
+}
+
 void FxCopyText(LPTSTR dst, UINT nMax, LPCTSTR src) {
     if (!dst || nMax == 0)
         return;
@@ -44,6 +54,8 @@ int CException::ReportError(UINT nType, UINT nMessageID) const {
         else if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
             nType |= MB_ICONQUESTION;
     }
+    if (FX_REPORT_ERROR_ROUTE route = g_reportErrorRoute.load())
+        return route(message, nType);
     return MessageBox(GetActiveWindow(), message, caption, nType);
 }
 

@@ -13,6 +13,26 @@ struct Task {
     ULONGLONG samples = 0;
 };
 
+// Ends the thread that raised the array-bounds exception, with the exception code as exit code.
+DWORD g_boundsThread = 0;
+LONG CALLBACK EndOnBoundsException(EXCEPTION_POINTERS* p) {
+    if (p->ExceptionRecord->ExceptionCode == EXCEPTION_ARRAY_BOUNDS_EXCEEDED && GetCurrentThreadId() == g_boundsThread)
+        ExitThread(EXCEPTION_ARRAY_BOUNDS_EXCEEDED);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+DWORD RunOnThread(LPTHREAD_START_ROUTINE body, void* arg) {
+    HANDLE h = CreateThread(NULL, 0, body, arg, CREATE_SUSPENDED, &g_boundsThread);
+    if (!h)
+        return 0;
+    ResumeThread(h);
+    WaitForSingleObject(h, 10000);
+    DWORD code = 0;
+    GetExitCodeThread(h, &code);
+    CloseHandle(h);
+    return code;
+}
+
 CString Name(int i) {
     CString s;
     s.Format(_T("C:\\in\\file%03d.wma"), i);
@@ -152,4 +172,27 @@ TEST(CMap, IntegerKeys) {
     EXPECT_TRUE(names.Lookup(17, s));
     EXPECT_EQ(CString(_T("seventeen")), s);
     EXPECT_FALSE(names.Lookup(2, s));
+}
+
+TEST(CSimpleArray, IndexOutsideRaisesArrayBoundsException) {
+    struct ColumnState { BYTE bVisible; int nSavedWidth; int nSavedPosition; };
+    CSimpleArray<ColumnState> states;
+    states.Add(ColumnState{TRUE, 100, -1});
+    states.InsertAt(0, ColumnState{FALSE, 50, 3});
+    EXPECT_FALSE(states.InsertAt(5, ColumnState{}));
+    ASSERT_EQ(2, states.GetSize());
+    EXPECT_EQ(50, states[0].nSavedWidth);
+    EXPECT_EQ(100, states[1].nSavedWidth);
+
+    PVOID handler = AddVectoredExceptionHandler(1, EndOnBoundsException);
+    ASSERT_NE(nullptr, handler);
+    struct Access {
+        static DWORD WINAPI Inside(LPVOID p) { return static_cast<DWORD>(static_cast<CSimpleArray<ColumnState>*>(p)->operator[](1).nSavedWidth); }
+        static DWORD WINAPI Outside(LPVOID p) { return static_cast<DWORD>(static_cast<CSimpleArray<ColumnState>*>(p)->operator[](2).nSavedWidth); }
+    };
+    EXPECT_EQ(100u, RunOnThread(Access::Inside, &states));
+    EXPECT_EQ(static_cast<DWORD>(EXCEPTION_ARRAY_BOUNDS_EXCEEDED), RunOnThread(Access::Outside, &states));
+    RemoveVectoredExceptionHandler(handler);
+    EXPECT_TRUE(states.RemoveAt(0));
+    EXPECT_FALSE(states.RemoveAt(1));
 }

@@ -123,6 +123,8 @@ TEST(CString, BadIndexRaisesInvalidArgument) {
     EXPECT_EQ(_T('b'), s.GetAt(1));
     EXPECT_TRUE(ThrowsFx<CInvalidArgException>([&] { s.GetAt(2); }));
     EXPECT_TRUE(ThrowsFx<CInvalidArgException>([&] { s.SetAt(-1, _T('x')); }));
+    EXPECT_FALSE(s.LoadString(12345));  // no such string resource
+    EXPECT_TRUE(s.IsEmpty());
     TCHAR text[64];
     CInvalidArgException e;
     EXPECT_TRUE(e.GetErrorMessage(text, 64));

@@ -1,6 +1,8 @@
 // CStringA and CStringW side by side, and double-byte aware searches.
 #include "CoreTestUtil.h"
 
+#include <cstdlib>
+
 TEST(CStringWidths, ConvertThroughTheAnsiCodePage) {
     CStringW w(L"abc \u00e9");
     CStringA a(w);
@@ -45,6 +47,10 @@ TEST(Mbcs, SearchesSkipTrailBytesOfDoubleByteCharacters) {
 
 // Run with a Japanese ANSI code page (see CMakeLists.txt), CStringA itself is double-byte aware.
 TEST(Mbcs, CStringAUsesTheAnsiCodePage) {
+    const char* expected = getenv("QUILLARY_EXPECT_ACP");
+    if (expected) {
+        ASSERT_EQ(static_cast<UINT>(atoi(expected)), GetACP());
+    }
     if (GetACP() != 932)
         GTEST_SKIP() << "ANSI code page is " << GetACP();
     CStringA path("C:\\App\\\x95\x5C");

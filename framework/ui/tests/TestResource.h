@@ -1,0 +1,12 @@
+// Resource ids of the window layer's test programs.
+#pragma once
+
+#define IDD_TEST_BASIC 100
+#define IDD_TEST_BADCLASS 101
+#define IDD_TEST_HIDDEN 102
+
+#define IDC_TEST_EDIT 1001
+#define IDC_TEST_BUTTON 1002
+#define IDC_TEST_OTHER 1003
+
+#define IDS_TEST_PROMPT 200
