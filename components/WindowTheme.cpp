@@ -13,9 +13,11 @@ int ApplyWindowTheme(HWND hWnd, LPCWSTR pszClassList, LPCWSTR pszSubAppName, LPC
     typedef HTHEME(WINAPI * OpenFn)(HWND, LPCWSTR);
     typedef HRESULT(WINAPI * CloseFn)(HTHEME);
     typedef HRESULT(WINAPI * SetFn)(HWND, LPCWSTR, LPCWSTR);
-    auto open = reinterpret_cast<OpenFn>(reinterpret_cast<void*>(::GetProcAddress(lib, "OpenThemeData")));
-    auto close = reinterpret_cast<CloseFn>(reinterpret_cast<void*>(::GetProcAddress(lib, "CloseThemeData")));
-    auto set = reinterpret_cast<SetFn>(reinterpret_cast<void*>(::GetProcAddress(lib, "SetWindowTheme")));
+    // Through the generic function pointer type, the one cast GCC accepts silently.
+    typedef void (*AnyFn)();
+    auto open = reinterpret_cast<OpenFn>(reinterpret_cast<AnyFn>(::GetProcAddress(lib, "OpenThemeData")));
+    auto close = reinterpret_cast<CloseFn>(reinterpret_cast<AnyFn>(::GetProcAddress(lib, "CloseThemeData")));
+    auto set = reinterpret_cast<SetFn>(reinterpret_cast<AnyFn>(::GetProcAddress(lib, "SetWindowTheme")));
     int result = 1;
     if (open && close && set) {
         if (HTHEME theme = open(hWnd, pszClassList)) {

@@ -2,16 +2,19 @@
 
 namespace {
 
+// Answers OK by itself once the initial folder is selected.
 class CAutoFolderDialog : public CFolderDialog {
 public:
     using CFolderDialog::CFolderDialog;
     bool m_bAnswer = true;
 
 protected:
-    void OnInitialized() override
+    void OnSelChanged(LPCITEMIDLIST pidl) override
     {
-        CFolderDialog::OnInitialized();
-        if (m_bAnswer) ::PostMessageW(GetBrowserWindow(), WM_COMMAND, IDOK, 0);
+        CFolderDialog::OnSelChanged(pidl);
+        WCHAR path[MAX_PATH] = L"";
+        if (m_bAnswer && ::SHGetPathFromIDListW(pidl, path) && lstrcmpiW(path, GetInitialFolder()) == 0)
+            ::PostMessageW(GetBrowserWindow(), WM_COMMAND, IDOK, 0);
     }
 };
 
@@ -81,9 +84,9 @@ BOOL CDemoDlg::OnInitDialog()
         int format;
         int width;
     } columns[] = {{L"Name", LVCFMT_LEFT, 150}, {L"Path", LVCFMT_LEFT, 110}, {L"Type", LVCFMT_RIGHT, 65},
-                   {L"Size(MB)", LVCFMT_RIGHT, 70}, {L"Last Modified", LVCFMT_RIGHT, 120},
-                   {L"Duration", LVCFMT_RIGHT, 70}, {L"Frequency", LVCFMT_RIGHT, 75},
-                   {L"Channel", LVCFMT_RIGHT, 60}};
+                   {L"Size(MB)", LVCFMT_RIGHT, 80}, {L"Last Modified", LVCFMT_RIGHT, 120},
+                   {L"Duration", LVCFMT_RIGHT, 80}, {L"Frequency", LVCFMT_RIGHT, 90},
+                   {L"Channel", LVCFMT_RIGHT, 75}};
     for (int i = 0; i < 8; ++i) m_list.InsertColumn(i, columns[i].caption, columns[i].format, columns[i].width, -1);
     m_list.ShowColumn(4, FALSE);
     m_headerImages.Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 2);

@@ -10,7 +10,8 @@ namespace {
 
 const UINT kOptionFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
 
-// Answers the browser as soon as it is up: OK or Cancel.
+// Answers the browser by itself: Cancel as soon as it is up, OK once the
+// initial folder is selected.
 class CAnsweringFolderDialog : public CFolderDialog {
 public:
     using CFolderDialog::CFolderDialog;
@@ -24,20 +25,29 @@ protected:
     {
         m_bBrowserSetInCallback = GetBrowserWindow() != NULL;
         CFolderDialog::OnInitialized();
-        ::PostMessageW(GetBrowserWindow(), WM_COMMAND, m_nAnswer, 0);
+        if (m_nAnswer != IDOK) ::PostMessageW(GetBrowserWindow(), WM_COMMAND, m_nAnswer, 0);
     }
     void OnSelChanged(LPCITEMIDLIST pidl) override
     {
         ++m_nSelChanges;
         CFolderDialog::OnSelChanged(pidl);
+        WCHAR path[MAX_PATH] = L"";
+        if (m_nAnswer == IDOK && ::SHGetPathFromIDListW(pidl, path) && lstrcmpiW(path, GetInitialFolder()) == 0)
+            ::PostMessageW(GetBrowserWindow(), WM_COMMAND, IDOK, 0);
     }
 };
 
 TEST(FolderDialog, TheInitialFolderIsPreselectedAndReturned)
 {
-    testing_support::TempDir dir(L"pick");
-    std::wstring folder = dir.Path();
-    folder.pop_back();
+    // A folder the browser's tree shows (the temporary folder is hidden).
+    wchar_t name[64];
+    wsprintfW(name, L"C:\\quillary pick %lu-%lu", ::GetCurrentProcessId(), ::GetTickCount());
+    const std::wstring folder = name;
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), NULL));
+    struct Remove {
+        const std::wstring& path;
+        ~Remove() { ::RemoveDirectoryW(path.c_str()); }
+    } remove{folder};
     CAnsweringFolderDialog dlg(L"Specify the Output Folder", folder.c_str(), NULL, kOptionFlags);
     EXPECT_EQ(dlg.GetBrowseInfo().ulFlags, kOptionFlags);
     EXPECT_EQ(dlg.DoModal(), IDOK);

@@ -175,7 +175,7 @@ TEST_F(ReportEdit, SpaceIsSwallowedOnlyWithoutAnEdit)
 {
     EXPECT_TRUE(PressKey(m_list.GetSafeHwnd(), m_dlg.GetSafeHwnd(), VK_SPACE));
     ASSERT_TRUE(m_list.BeginCellEdit(0, 0));
-    EXPECT_FALSE(Key(VK_SPACE)) << "the edit box gets it";
+    EXPECT_FALSE(PressKey(Edit(), m_list.GetSafeHwnd(), VK_SPACE)) << "the edit box gets it";
 }
 
 TEST_F(ReportEdit, OtherCodeSettingTextsLeavesTheEditRunning)

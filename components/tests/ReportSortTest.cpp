@@ -11,6 +11,11 @@ namespace {
 
 class ReportSort : public ListHostTest {
 protected:
+    void SetUp() override
+    {
+        ListHostTest::SetUp();
+        m_list.SetSortKeys(nullptr, 0);  // as the main window starts without a stored entry
+    }
     std::wstring Names()
     {
         std::wstring s;
@@ -57,7 +62,7 @@ TEST_F(ReportSort, NumbersSortByTheRecordAndTextsByBytes)
     AddRow(L"apple.wma", L"WMA", 10.5, 8000, 1);
     AddRow(L"Zebra.wma", L"WMA", 9.75, 44100, 2);
     AddRow(L"mid.wma", L"WMA", 100.0, 22050, 2);
-    ClickHeader(0);
+    m_list.SortByKeys(0, 2, TRUE);
     EXPECT_EQ(Names(), L"Zebra.wma apple.wma mid.wma ") << "'Z' is below 'a' in bytes";
     ClickHeader(3);
     EXPECT_EQ(Names(), L"Zebra.wma apple.wma mid.wma ") << "9.75 MB before 10.5 MB before 100 MB";
@@ -115,9 +120,9 @@ TEST_F(ReportSort, WithoutHeaderButtonsClicksOnlyChangeTheKeys)
     AddRow(L"b.wma");
     AddRow(L"a.wma");
     m_list.EnableHeaderSort(FALSE);
-    ClickHeader(0);
+    ClickHeader(2);
     EXPECT_EQ(Names(), L"b.wma a.wma ");
-    EXPECT_EQ(Keys(), "{0,1}");
+    EXPECT_EQ(Keys(), "{2,1}{0,1}");
 }
 
 TEST_F(ReportSort, NoKeysNoSort)
@@ -150,16 +155,17 @@ TEST_F(ReportSort, ClicksAreRefusedWhileRowsAreFilledOrTheListIsBusy)
     AddRow(L"b.wma");
     AddRow(L"a.wma");
     m_list.LockHeaderSort(TRUE);
-    ClickHeader(0);
+    ClickHeader(2);
     EXPECT_EQ(Names(), L"b.wma a.wma ");
     EXPECT_EQ(Keys(), "{0,1}") << "the key list is untouched as well";
     m_list.LockHeaderSort(FALSE);
 
     g_bListBusy = 1;
-    ClickHeader(0);
+    ClickHeader(2);
     EXPECT_EQ(Names(), L"b.wma a.wma ");
+    EXPECT_EQ(Keys(), "{0,1}");
     g_bListBusy = 0;
-    ClickHeader(0);
+    ClickHeader(2);
     EXPECT_EQ(Names(), L"a.wma b.wma ");
 }
 

@@ -126,16 +126,16 @@ TEST_F(ResizeDlg, TheGripSitsInTheCornerBelowEverySibling)
     const CRect grown = Client();
     EXPECT_EQ(gripRect(), CRect(grown.right - cx, grown.bottom - cy, grown.right, grown.bottom));
 
-    EXPECT_EQ(::SendMessageW(Grip(), WM_NCHITTEST, 0, MAKELPARAM(-3000, -3000)), HTBOTTOMRIGHT);
-    EXPECT_EQ(::SendMessageW(Grip(), WM_GETDLGCODE, 0, 0), DLGC_STATIC);
-    ::SetWindowLongW(Grip(), GWL_EXSTYLE, ::GetWindowLongW(Grip(), GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
-    EXPECT_EQ(::SendMessageW(Grip(), WM_NCHITTEST, 0, 0), HTBOTTOMLEFT);
-
     HRGN region = ::CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(::GetWindowRgn(Grip(), region), ERROR);
     EXPECT_FALSE(::PtInRegion(region, 1, 1)) << "the top-left half is cut away";
     EXPECT_TRUE(::PtInRegion(region, cx - 2, cy - 2));
     ::DeleteObject(region);
+    EXPECT_EQ(::SendMessageW(Grip(), WM_NCHITTEST, 0, MAKELPARAM(-3000, -3000)), HTBOTTOMRIGHT);
+    EXPECT_EQ(::SendMessageW(Grip(), WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+    ::SetWindowLongW(Grip(), GWL_EXSTYLE, ::GetWindowLongW(Grip(), GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    EXPECT_EQ(::SendMessageW(Grip(), WM_NCHITTEST, 0, 0), HTBOTTOMLEFT);
+
 }
 
 TEST_F(ResizeDlg, ShowingAndHidingTheGrip)

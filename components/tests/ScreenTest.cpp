@@ -44,7 +44,7 @@ TEST_F(ListOnScreen, CellColoursAreDrawn)
     PumpFor(200);
     CRect cell = CellOnScreen(m_list, 0, 4);
     EXPECT_EQ(ScreenPixel(cell.left + 3, cell.top + 3), RGB(200, 30, 30));
-    cell = CellOnScreen(m_list, 2, 5);
+    cell = CellOnScreen(m_list, 2, 2);  // right-aligned text: blank at the left
     EXPECT_EQ(ScreenPixel(cell.left + 3, cell.top + 3), RGB(30, 160, 30));
     cell = CellOnScreen(m_list, 1, 4);
     EXPECT_EQ(ScreenPixel(cell.left + 3, cell.top + 3), ::GetSysColor(COLOR_WINDOW));
@@ -54,7 +54,7 @@ TEST_F(ListOnScreen, CellColoursAreDrawn)
     ClickHeader(4);
     PumpFor(200);
     EXPECT_EQ(ScreenPixel(CellOnScreen(m_list, 1, 4).left + 3, CellOnScreen(m_list, 1, 4).top + 3), RGB(227, 230, 242));
-    EXPECT_EQ(ScreenPixel(CellOnScreen(m_list, 1, 5).left + 3, CellOnScreen(m_list, 1, 5).top + 3), RGB(244, 245, 252));
+    EXPECT_EQ(ScreenPixel(CellOnScreen(m_list, 1, 2).left + 3, CellOnScreen(m_list, 1, 2).top + 3), RGB(244, 245, 252));
     EXPECT_EQ(ScreenPixel(CellOnScreen(m_list, 2, 4).left + 3, CellOnScreen(m_list, 2, 4).top + 3), RGB(241, 242, 247));
 }
 
@@ -128,31 +128,46 @@ TEST_F(LinkOnScreen, LinkColoursAndHover)
     EXPECT_GT(Pixels(link, RGB(0, 0, 238)), 10);
     CRect rc;
     link.GetWindowRect(&rc);
-    ::SetCursorPos(rc.left + 3, rc.top + 3);
-    ::SendMessageW(link.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
-    link.UpdateWindow();
-    PumpFor(50);
+    auto hover = [&] {
+        ::SetCursorPos(rc.left + 3, rc.top + 3);
+        ::SendMessageW(link.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+        link.UpdateWindow();
+        PumpFor(50);
+    };
+    hover();
     EXPECT_GT(Pixels(link, RGB(255, 0, 0)), 10);
 
+    // The cursor leaves without another mouse message: the timer notices.
+    ::SetCursorPos(900, 900);
+    const HGDIOBJ plain = link.m_fontPlain.GetSafeHandle();
+    EXPECT_TRUE(PumpUntil([&] {
+        return !link.IsHover() && reinterpret_cast<HGDIOBJ>(link.SendMessage(WM_GETFONT)) == plain;
+    }, 1000));
+    PumpFor(50);
+    EXPECT_GT(Pixels(link, RGB(0, 0, 238)), 10);
+
+    hover();
     link.m_nOpenResult = 42;
     ::SendMessageW(m_dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_LINK_LEFT, STN_CLICKED),
                    reinterpret_cast<LPARAM>(link.GetSafeHwnd()));
     link.UpdateWindow();
     PumpFor(50);
-    EXPECT_GT(Pixels(link, RGB(85, 26, 139)), 10);
-
-    // The cursor leaves without another mouse message: the timer notices.
+    EXPECT_GT(Pixels(link, RGB(85, 26, 139)), 10) << "opened: the visited colour at once";
     ::SetCursorPos(900, 900);
-    EXPECT_TRUE(PumpUntil([&] { return !link.IsHover(); }, 1000));
-    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(link.SendMessage(WM_GETFONT)), link.m_fontPlain.GetSafeHandle());
 }
 
 TEST(DemoOnScreen, EveryComponentTogether)
 {
-    testing_support::TempDir out(L"demo");
+    // A folder the browser's tree shows (the temporary folder is hidden).
+    wchar_t name[64];
+    wsprintfW(name, L"C:\\Quillary Output %lu", ::GetCurrentProcessId());
+    const std::wstring folder = name;
+    ::CreateDirectoryW(folder.c_str(), NULL);
+    struct Remove {
+        const std::wstring& path;
+        ~Remove() { ::RemoveDirectoryW(path.c_str()); }
+    } remove{folder};
     CDemoDlg dlg;
-    std::wstring folder = out.Path();
-    folder.pop_back();
     dlg.m_strFolder = folder.c_str();
     ASSERT_TRUE(dlg.Create(IDD_DEMO, NULL));
     ShowAt(dlg, 10, 10);
