@@ -2,6 +2,8 @@
 
 #include "CellText.h"
 
+IMPLEMENT_DYNAMIC(CFolderDialog, CCommonDialog)
+
 BEGIN_MESSAGE_MAP(CFolderDialog, CCommonDialog)
 END_MESSAGE_MAP()
 

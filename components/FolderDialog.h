@@ -9,6 +9,8 @@
 #include <shlobj.h>
 
 class CFolderDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CFolderDialog)
+
 public:
     // title must outlive the dialog; initialFolder may be NULL.
     CFolderDialog(LPCTSTR title, LPCTSTR initialFolder, CWnd* pParent, UINT flags);

@@ -1,5 +1,7 @@
 #include "ResizeDlg.h"
 
+IMPLEMENT_DYNAMIC(CResizeDlg, CDialog)
+
 BEGIN_MESSAGE_MAP(CResizeDlg, CDialog)
     ON_WM_SIZING()
     ON_WM_SIZE()

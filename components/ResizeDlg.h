@@ -16,6 +16,8 @@
 #include "WindowPlacementStore.h"
 
 class CResizeDlg : public CDialog {
+    DECLARE_DYNAMIC(CResizeDlg)
+
 public:
     CResizeDlg(UINT nIDTemplate, CWnd* pParent = NULL);
     ~CResizeDlg() override;

@@ -148,6 +148,12 @@ void CDemoDlg::AddSampleRows()
     }
 }
 
+BOOL CDemoDlg::RestorePlacement()
+{
+    m_strPlacementKey = kPlacementKey;
+    return m_placement.Restore(m_hWnd, m_strPlacementKey, L"Position");
+}
+
 void CDemoDlg::ClickHeader(int column)
 {
     NMLISTVIEW nm = {};

@@ -24,6 +24,9 @@ public:
     // Sends a header click as the list sends it to its parent.
     void ClickHeader(int column);
     void AddSampleRows();
+    // Restores the dialog's placement under its key; FALSE when none is stored.
+    BOOL RestorePlacement();
+    static constexpr const wchar_t* kPlacementKey = L"{5E0C7B1A-3D2F-4C8E-9A61-0B7D2E4F1C33}";
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -70,6 +70,7 @@ TEST(FolderDialog, AFolderTooLongToHoldPreselectsNothing)
     const std::wstring tooLong = L"C:\\" + std::wstring(MAX_PATH, L'd');
     CFolderDialog dlg(L"title", tooLong.c_str(), NULL, kOptionFlags);
     EXPECT_STREQ(dlg.GetInitialFolder(), L"");
+    EXPECT_TRUE(dlg.GetRuntimeClass()->IsDerivedFrom(RUNTIME_CLASS(CCommonDialog)));
     const std::wstring fits = L"C:\\" + std::wstring(MAX_PATH - 4, L'd');
     CFolderDialog dlg2(L"title", fits.c_str(), NULL, kOptionFlags);
     EXPECT_EQ(std::wstring(dlg2.GetInitialFolder()), fits);

@@ -68,6 +68,28 @@ TEST_F(ReportRows, RecordsAreFreedWithTheirRowsAndAtDestruction)
     EXPECT_EQ(m_list.RecordCount(), 1u) << "destroying freed every listed row's record";
 }
 
+TEST_F(ReportRows, TheStyleIsForcedToAReport)
+{
+    EXPECT_EQ(m_list.GetStyle() & LVS_TYPEMASK, DWORD(LVS_REPORT));
+    EXPECT_EQ(m_list.GetExtendedStyle(), DWORD(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES));
+    m_list.SetExtendedStyle(LVS_EX_HEADERDRAGDROP | LVS_EX_INFOTIP);
+    EXPECT_EQ(m_list.GetExtendedStyle(),
+              DWORD(LVS_EX_HEADERDRAGDROP | LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES));
+
+    CReportCtrl created;
+    ASSERT_TRUE(created.Create(&m_dlg, 2000, NULL, LVS_ICON | LVS_EDITLABELS | LVS_NOSCROLL));
+    const DWORD style = created.GetStyle();
+    EXPECT_EQ(style & LVS_TYPEMASK, DWORD(LVS_REPORT));
+    EXPECT_FALSE(style & (LVS_EDITLABELS | LVS_NOSCROLL));
+    EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE), DWORD(WS_CHILD | WS_VISIBLE));  // the list manages its scroll bars
+    EXPECT_TRUE(created.GetExtendedStyle() & LVS_EX_FULLROWSELECT);
+    CRect rc, client;
+    created.GetWindowRect(&rc);
+    m_dlg.GetClientRect(&client);
+    EXPECT_EQ(rc.Width(), client.Width()) << "the parent's whole client area";
+    created.DestroyWindow();
+}
+
 TEST_F(ReportRows, NumbersAsCellTexts)
 {
     AddRow(L"n.wma");

@@ -181,6 +181,8 @@ TEST_F(ResizeDlg, MaximizingHidesTheGripAndMinimizingChangesNothing)
 TEST_F(ResizeDlg, TheDialogShrinksToItsFrame)
 {
     Create(nullptr);
+    EXPECT_STREQ(m_dlg.GetRuntimeClass()->m_lpszClassName, "CResizeDlg");
+    EXPECT_EQ(RUNTIME_CLASS(CResizeDlg)->m_pBaseClass, RUNTIME_CLASS(CDialog));
     MINMAXINFO mmi = {};
     mmi.ptMinTrackSize = {123, 456};
     mmi.ptMaxTrackSize = {7, 8};

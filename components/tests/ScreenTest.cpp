@@ -105,6 +105,32 @@ TEST(GripOnScreen, TheGripIsATriangleInTheCorner)
     dlg.DestroyWindow();
 }
 
+TEST(GripOnScreen, TheCornerStaysWhenTheMetricsChange)
+{
+    CGripHostDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_RESIZE_HOST, NULL));
+    ShowAt(dlg, 30, 30, 400, 300);
+    NONCLIENTMETRICSW saved = {};
+    saved.cbSize = sizeof saved;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof saved, &saved, 0));
+    NONCLIENTMETRICSW bigger = saved;
+    bigger.iScrollWidth += 9;
+    bigger.iScrollHeight += 9;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof bigger, &bigger, 0));
+    const int cx = ::GetSystemMetrics(SM_CXVSCROLL), cy = ::GetSystemMetrics(SM_CYHSCROLL);
+    EXPECT_EQ(cx, saved.iScrollWidth + 9);
+    ::SendMessageW(dlg.m_grip.GetSafeHwnd(), WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    ::SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof saved, &saved, 0);
+
+    CRect grip, client;
+    dlg.m_grip.GetWindowRect(&grip);
+    dlg.ScreenToClient(&grip);
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(grip, CRect(client.right - cx, client.bottom - cy, client.right, client.bottom));
+    EXPECT_EQ(dlg.m_grip.GetGripSize(), CSize(cx, cy));
+    dlg.DestroyWindow();
+}
+
 class LinkOnScreen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -167,9 +193,11 @@ TEST(DemoOnScreen, EveryComponentTogether)
         const std::wstring& path;
         ~Remove() { ::RemoveDirectoryW(path.c_str()); }
     } remove{folder};
+    ScopedProfile profile(L"Demo");
     CDemoDlg dlg;
     dlg.m_strFolder = folder.c_str();
     ASSERT_TRUE(dlg.Create(IDD_DEMO, NULL));
+    EXPECT_FALSE(dlg.RestorePlacement()) << "nothing stored yet";
     ShowAt(dlg, 10, 10);
 
     // The empty list with its hint first.
@@ -211,6 +239,11 @@ TEST(DemoOnScreen, EveryComponentTogether)
     EXPECT_NE(::GetFileAttributesW(shot.c_str()), INVALID_FILE_ATTRIBUTES);
     dlg.m_list.EndCellEdit(FALSE);
     dlg.DestroyWindow();
+    LPBYTE data = nullptr;
+    UINT size = 0;
+    EXPECT_TRUE(TestApp().GetProfileBinary(L"Position", CDemoDlg::kPlacementKey, &data, &size));
+    delete[] data;
+    EXPECT_EQ(size, 44u) << "the placement was saved with the dialog";
 }
 
 }  // namespace
