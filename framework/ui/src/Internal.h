@@ -7,10 +7,14 @@ class CWnd;
 
 namespace afx {
 
-// Window properties that tie a window to its permanent object and keep the
-// window procedure that ours replaced.
-extern const TCHAR kWndProp[];
-extern const TCHAR kSuperProp[];
+// The process-wide table that ties a window to its permanent object and keeps
+// the window procedure that ours replaced. Every thread sees the same table; it
+// is looked up on every message, so it is a hash table under a reader/writer
+// lock (window properties would cost a round trip to the Wine server each).
+CWnd* LookupWindowObject(HWND hWnd);
+void SetWindowObject(HWND hWnd, CWnd* pWnd);  // nullptr removes the link
+WNDPROC LookupSuperProc(HWND hWnd);
+void SetSuperProc(HWND hWnd, WNDPROC pfnSuper);  // NULL removes it
 
 // The message this thread is handling in AfxWndProc (what CWnd::Default passes on).
 struct CurrentMessage {

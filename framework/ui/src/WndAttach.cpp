@@ -5,10 +5,60 @@
 
 #include "Internal.h"
 
+#include <unordered_map>
+
 namespace afx {
 
-const TCHAR kWndProp[] = TEXT("QuillaryFramework.Wnd");
-const TCHAR kSuperProp[] = TEXT("QuillaryFramework.SuperProc");
+namespace {
+
+struct WindowLink {
+    CWnd* pWnd = nullptr;
+    WNDPROC pfnSuper = NULL;
+};
+
+SRWLOCK g_windowLinksLock = SRWLOCK_INIT;
+std::unordered_map<HWND, WindowLink>& WindowLinks()
+{
+    static auto* links = new std::unordered_map<HWND, WindowLink>();  // outlives static destructors
+    return *links;
+}
+
+WindowLink FindLink(HWND hWnd)
+{
+    AcquireSRWLockShared(&g_windowLinksLock);
+    auto& links = WindowLinks();
+    auto it = links.find(hWnd);
+    WindowLink link = it != links.end() ? it->second : WindowLink{};
+    ReleaseSRWLockShared(&g_windowLinksLock);
+    return link;
+}
+
+template <class Update>
+void UpdateLink(HWND hWnd, Update update)
+{
+    AcquireSRWLockExclusive(&g_windowLinksLock);
+    auto& links = WindowLinks();
+    WindowLink& link = links[hWnd];
+    update(link);
+    if (link.pWnd == nullptr && link.pfnSuper == NULL)
+        links.erase(hWnd);
+    ReleaseSRWLockExclusive(&g_windowLinksLock);
+}
+
+}  // namespace
+
+CWnd* LookupWindowObject(HWND hWnd) { return FindLink(hWnd).pWnd; }
+WNDPROC LookupSuperProc(HWND hWnd) { return FindLink(hWnd).pfnSuper; }
+
+void SetWindowObject(HWND hWnd, CWnd* pWnd)
+{
+    UpdateLink(hWnd, [pWnd](WindowLink& link) { link.pWnd = pWnd; });
+}
+
+void SetSuperProc(HWND hWnd, WNDPROC pfnSuper)
+{
+    UpdateLink(hWnd, [pfnSuper](WindowLink& link) { link.pfnSuper = pfnSuper; });
+}
 
 CurrentMessage& ThreadCurrentMessage()
 {
@@ -62,13 +112,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (hWnd == NULL)
         return nullptr;
-    // Another process of ours has the same property on its windows, with an
-    // address that means nothing here.
-    DWORD dwProcessId = 0;
-    ::GetWindowThreadProcessId(hWnd, &dwProcessId);
-    if (dwProcessId != ::GetCurrentProcessId())
-        return nullptr;
-    return static_cast<CWnd*>(::GetProp(hWnd, afx::kWndProp));
+    return afx::LookupWindowObject(hWnd);
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
@@ -80,8 +124,7 @@ BOOL CWnd::Attach(HWND hWndNew)
 {
     if (hWndNew == NULL || m_hWnd != NULL || FromHandlePermanent(hWndNew) != nullptr)
         return FALSE;
-    if (!::SetProp(hWndNew, afx::kWndProp, this))
-        return FALSE;
+    afx::SetWindowObject(hWndNew, this);
     m_hWnd = hWndNew;
     return TRUE;
 }
@@ -90,7 +133,7 @@ HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
     if (hWnd != NULL && FromHandlePermanent(hWnd) == this)
-        ::RemoveProp(hWnd, afx::kWndProp);
+        afx::SetWindowObject(hWnd, nullptr);
     m_hWnd = NULL;
     return hWnd;
 }
@@ -98,7 +141,7 @@ HWND CWnd::Detach()
 void CWnd::AttachSubclass(HWND hWnd, WNDPROC pfnSuper)
 {
     m_pfnSuper = pfnSuper;
-    ::SetProp(hWnd, afx::kSuperProp, reinterpret_cast<HANDLE>(reinterpret_cast<INT_PTR>(pfnSuper)));
+    afx::SetSuperProc(hWnd, pfnSuper);
     ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc));
 }
 
@@ -130,7 +173,7 @@ HWND CWnd::UnsubclassWindow()
         reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC)) == AfxWndProc) {
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     }
-    ::RemoveProp(m_hWnd, afx::kSuperProp);
+    afx::SetSuperProc(m_hWnd, NULL);
     m_pfnSuper = NULL;
     return Detach();
 }
@@ -142,7 +185,7 @@ void CWnd::OnFinalNcDestroy()
         reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hWnd, GWLP_WNDPROC)) == AfxWndProc) {
         ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     }
-    ::RemoveProp(hWnd, afx::kSuperProp);
+    afx::SetSuperProc(hWnd, NULL);
     m_pfnSuper = NULL;
     Detach();
     m_bContinueModal = FALSE;
@@ -168,8 +211,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr || pWnd->m_pfnSuper == NULL) {
         // Our procedure without an object (it went away): keep the window working.
-        WNDPROC pfnSuper =
-            reinterpret_cast<WNDPROC>(reinterpret_cast<INT_PTR>(::GetProp(hWnd, afx::kSuperProp)));
+        WNDPROC pfnSuper = afx::LookupSuperProc(hWnd);
         return pfnSuper ? ::CallWindowProc(pfnSuper, hWnd, message, wParam, lParam)
                         : ::DefWindowProc(hWnd, message, wParam, lParam);
     }

@@ -196,7 +196,7 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
 LRESULT CWnd::RunOnWindowThread(const std::function<LRESULT()>& fn) const
 {
     if (m_hWnd == NULL || ::GetWindowThreadProcessId(m_hWnd, NULL) == ::GetCurrentThreadId() ||
-        ::GetProp(m_hWnd, afx::kSuperProp) == NULL)
+        afx::LookupSuperProc(m_hWnd) == NULL)
         return fn();
     return ::SendMessage(m_hWnd, afx::RunOnWindowThreadMessage(), 0x51A7, reinterpret_cast<LPARAM>(&fn));
 }
