@@ -11,6 +11,7 @@
 #include "Framework.h"
 
 #include <atomic>
+#include <string>
 
 #include "ReportRecords.h"
 #include "ReportTypes.h"
@@ -153,8 +154,17 @@ protected:
     SortKeyList GetSortKeyList() const;
     void SetSortKeyList(const SortKeyList& keys);
     BOOL SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys);
-    // Compares two rows by one column; a derived list may compare its own columns.
-    virtual int CompareCells(int nRow1, int nRow2, int nColumn) const;
+    // A cell's value as the sort compares it: columns 3, 6 and 7 by the row's
+    // FileItemInfo numbers, every other column by its text in ANSI bytes.
+    struct CellKey {
+        bool isNumber = false;
+        double number = 0.0;
+        std::string text;
+    };
+    // Reads a cell's sort value; a derived list may compare its own columns.
+    virtual void ReadCellKey(int nRow, int nColumn, CellKey& key) const;
+    static int CompareCellKeys(const CellKey& a, const CellKey& b);
+    int CompareCells(int nRow1, int nRow2, int nColumn) const;
     void DrawEmptyHint();
 
     ReportRecordSet m_records;  // every record this list created and has not freed
