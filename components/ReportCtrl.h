@@ -4,8 +4,8 @@
 // columns, sorts by up to six header-click keys, edits cells in place, reads
 // and sets row states through the ITEMSTATE_* flags and draws a hint over an
 // empty list. Its members are defined by concern: ReportCtrl.cpp (creation,
-// rows, colours, drawing), ReportColumns.cpp, ReportSort.cpp, ReportEdit.cpp
-// and ReportStates.cpp.
+// drawing), ReportRows.cpp (rows, records, colours), ReportColumns.cpp,
+// ReportSort.cpp, ReportEdit.cpp and ReportStates.cpp.
 #pragma once
 
 #include "Framework.h"
