@@ -4,13 +4,14 @@
 // columns, sorts by up to six header-click keys, edits cells in place, reads
 // and sets row states through the ITEMSTATE_* flags and draws a hint over an
 // empty list. Its members are defined by concern: ReportCtrl.cpp (creation,
-// rows, colours, drawing), ReportColumns.cpp, ReportSort.cpp, ReportEdit.cpp
-// and ReportStates.cpp.
+// drawing), ReportRows.cpp (rows, records, colours), ReportColumns.cpp,
+// ReportSort.cpp, ReportEdit.cpp and ReportStates.cpp.
 #pragma once
 
 #include "Framework.h"
 
 #include <atomic>
+#include <string>
 
 #include "ReportRecords.h"
 #include "ReportTypes.h"
@@ -153,8 +154,17 @@ protected:
     SortKeyList GetSortKeyList() const;
     void SetSortKeyList(const SortKeyList& keys);
     BOOL SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys);
-    // Compares two rows by one column; a derived list may compare its own columns.
-    virtual int CompareCells(int nRow1, int nRow2, int nColumn) const;
+    // A cell's value as the sort compares it: columns 3, 6 and 7 by the row's
+    // FileItemInfo numbers, every other column by its text in ANSI bytes.
+    struct CellKey {
+        bool isNumber = false;
+        double number = 0.0;
+        std::string text;
+    };
+    // Reads a cell's sort value; a derived list may compare its own columns.
+    virtual void ReadCellKey(int nRow, int nColumn, CellKey& key) const;
+    static int CompareCellKeys(const CellKey& a, const CellKey& b);
+    int CompareCells(int nRow1, int nRow2, int nColumn) const;
     void DrawEmptyHint();
 
     ReportRecordSet m_records;  // every record this list created and has not freed

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,10 +30,29 @@ std::string ToAnsi(const CString& text)
     return out;
 }
 
-template <class T>
-int Order(T a, T b)
+// One cell's text and image with a single message; a text that fills the
+// buffer is read again whole.
+void ReadCell(const CListCtrl& list, int row, int col, CString& text, int& image)
 {
-    return a < b ? -1 : (b < a ? 1 : 0);
+    wchar_t buf[512];
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = row;
+    item.iSubItem = col;
+    item.pszText = buf;
+    item.cchTextMax = 512;
+    buf[0] = L'\0';
+    if (!::SendMessageW(list.GetSafeHwnd(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
+        image = -1;
+        text = list.GetItemText(row, col);
+        return;
+    }
+    image = item.iImage;
+    const wchar_t* got = item.pszText ? item.pszText : L"";  // the list may point at its own copy
+    if (got == buf && wcsnlen(buf, 512) >= 511)
+        text = list.GetItemText(row, col);
+    else
+        text = got;
 }
 
 // Redrawing off and the list busy for the time of a sort; both come back
@@ -124,45 +144,72 @@ BOOL CReportCtrl::SortRows(int nFirst, int nLast, int nColumn, BOOL bAscending)
     return SortRowsByKeys(nFirst, nLast, keys);
 }
 
+// Each row's key values are read once, so the comparisons send no messages;
+// rows are still compared where they stand, since none moves before all are
+// ordered. Only what differs is written back.
 BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys)
 {
     const int rows = GetRowCount();
     if (!(0 <= nFirst && nFirst < nLast && nLast < rows)) return FALSE;
+    const int n = nLast - nFirst + 1;
 
-    std::vector<int> order(nLast - nFirst + 1);
-    for (size_t k = 0; k < order.size(); ++k) order[k] = nFirst + static_cast<int>(k);
-    auto cmp = [&](int a, int b) { return CompareByKeys(a, b, keys[0].nColumn, 0, keys,
-        [this](int r1, int r2, int c) { return CompareCells(r1, r2, c); }); };
-    QuickSortRows(order.data(), 0, static_cast<int>(order.size()) - 1, keys[0].bAscending != 0, cmp);
+    std::vector<int> columns;  // the key columns, each once
+    for (const ColumnSortInfo& k : keys)
+        if (std::find(columns.begin(), columns.end(), k.nColumn) == columns.end()) columns.push_back(k.nColumn);
+    std::vector<std::vector<CellKey>> cache(columns.size(), std::vector<CellKey>(n));
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (int i = 0; i < n; ++i) ReadCellKey(nFirst + i, columns[c], cache[c][i]);
+    auto cell = [&](int r1, int r2, int column) {
+        const size_t c = std::find(columns.begin(), columns.end(), column) - columns.begin();
+        return CompareCellKeys(cache[c][r1 - nFirst], cache[c][r2 - nFirst]);
+    };
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = nFirst + i;
+    QuickSortRows(order.data(), 0, n - 1, keys[0].bAscending != 0,
+                  [&](int a, int b) { return CompareByKeys(a, b, keys[0].nColumn, 0, keys, cell); });
 
     const int cols = GetColumnCount();
-    std::vector<ItemSnapshot> snapshots(order.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        ItemSnapshot& s = snapshots[k];
+    std::vector<ItemSnapshot> before(n);  // row nFirst + i as it stands
+    for (int i = 0; i < n; ++i) {
+        ItemSnapshot& s = before[i];
         LVITEMW item = {};
         item.mask = LVIF_PARAM;
-        item.iItem = order[k];
+        item.iItem = nFirst + i;
         ::SendMessage(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         s.param = item.lParam;
-        s.dwStates = GetItemStateFlags(order[k]);
-        for (int c = 0; c < cols; ++c) {
-            s.images.push_back(GetItemImage(order[k], c));
-            s.texts.push_back(GetItemText(order[k], c));
-        }
+        s.dwStates = GetItemStateFlags(nFirst + i);
+        s.images.resize(cols);
+        s.texts.resize(cols);
+        for (int c = 0; c < cols; ++c) ReadCell(*this, nFirst + i, c, s.texts[c], s.images[c]);
     }
-    for (size_t k = 0; k < snapshots.size(); ++k) {
-        const ItemSnapshot& s = snapshots[k];
-        const int row = nFirst + static_cast<int>(k);
-        ApplyItemStateFlags(row, s.dwStates);
-        if (s.dwStates & ITEMSTATE_CHECKED) EnforceSingleCheck(row);
+    for (int k = 0; k < n; ++k) {
+        const int row = nFirst + k;
+        const ItemSnapshot& now = before[k];
+        const ItemSnapshot& wanted = before[order[k] - nFirst];
+        if (order[k] == row) continue;
+        // Focus moves away from a row by itself when another row takes it.
+        if (wanted.dwStates != now.dwStates || (wanted.dwStates & ITEMSTATE_FOCUSED)) {
+            ApplyItemStateFlags(row, wanted.dwStates);
+            if (wanted.dwStates & ITEMSTATE_CHECKED) EnforceSingleCheck(row);
+        }
         LVITEMW item = {};
         item.mask = LVIF_PARAM;
         item.iItem = row;
-        item.lParam = s.param;
+        item.lParam = wanted.param;
         ::SendMessage(m_hWnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         for (int c = 0; c < cols; ++c) {
-            SetItemImage(row, c, s.images[c]);
-            CListCtrl::SetItemText(row, c, s.texts[c]);
+            LVITEMW cell = {};
+            cell.iItem = row;
+            cell.iSubItem = c;
+            if (wanted.images[c] != now.images[c]) {
+                cell.mask |= LVIF_IMAGE;
+                cell.iImage = wanted.images[c];
+            }
+            if (wanted.texts[c] != now.texts[c]) {
+                cell.mask |= LVIF_TEXT;
+                cell.pszText = const_cast<LPWSTR>(static_cast<LPCWSTR>(wanted.texts[c]));
+            }
+            if (cell.mask) ::SendMessage(m_hWnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&cell));
         }
     }
     return TRUE;
@@ -176,21 +223,34 @@ int CReportCtrl::CompareRows(int nRow1, int nRow2, int nColumn, int nKeyIndex) c
 
 int CReportCtrl::CompareCells(int nRow1, int nRow2, int nColumn) const
 {
+    CellKey a, b;
+    ReadCellKey(nRow1, nColumn, a);
+    ReadCellKey(nRow2, nColumn, b);
+    return CompareCellKeys(a, b);
+}
+
+void CReportCtrl::ReadCellKey(int nRow, int nColumn, CellKey& key) const
+{
     if (nColumn == 3 || nColumn == 6 || nColumn == 7) {
-        // Rows without a record compare as all zero.
-        static const FileItemInfo none;
-        const FileItemInfo* a = reinterpret_cast<const FileItemInfo*>(GetItemData(nRow1));
-        const FileItemInfo* b = reinterpret_cast<const FileItemInfo*>(GetItemData(nRow2));
-        if (!a) a = &none;
-        if (!b) b = &none;
-        if (nColumn == 3) return Order(a->sizeMB, b->sizeMB);
-        if (nColumn == 6)
-            return Order(static_cast<uint32_t>(a->sampleRate), static_cast<uint32_t>(b->sampleRate));
-        return Order(static_cast<uint32_t>(a->channels), static_cast<uint32_t>(b->channels));
+        // A row without a record counts as all zero.
+        const FileItemInfo* info = reinterpret_cast<const FileItemInfo*>(GetItemData(nRow));
+        key.isNumber = true;
+        if (!info)
+            key.number = 0.0;
+        else if (nColumn == 3)
+            key.number = info->sizeMB;
+        else  // frequency and channels compare as unsigned 32-bit numbers
+            key.number = static_cast<uint32_t>(nColumn == 6 ? info->sampleRate : info->channels);
+        return;
     }
-    const std::string a = ToAnsi(GetItemText(nRow1, nColumn));
-    const std::string b = ToAnsi(GetItemText(nRow2, nColumn));
-    const int r = std::strcmp(a.c_str(), b.c_str());
+    key.isNumber = false;
+    key.text = ToAnsi(GetItemText(nRow, nColumn));
+}
+
+int CReportCtrl::CompareCellKeys(const CellKey& a, const CellKey& b)
+{
+    if (a.isNumber && b.isNumber) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+    const int r = std::strcmp(a.text.c_str(), b.text.c_str());  // bytes, as unsigned characters
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 

@@ -16,7 +16,7 @@ class CTestReportCtrl : public CReportCtrl {
 public:
     using CReportCtrl::m_arrColumnStates;
     std::vector<CPoint> m_menuPoints;  // where the header menu was shown
-    int m_nThrowAfterCompares = -1;     // a comparison that throws, for the sort's clean-up
+    int m_nThrowAfterCompares = -1;     // a key read that throws, for the sort's clean-up
     int m_nCompares = 0;
     int m_nLastRedraw = -1;             // the last WM_SETREDRAW's wParam
 
@@ -24,12 +24,12 @@ public:
 
 protected:
     void TrackHeaderMenu(HMENU, CPoint point) override { m_menuPoints.push_back(point); }
-    int CompareCells(int r1, int r2, int c) const override
+    void ReadCellKey(int row, int col, CellKey& key) const override
     {
         auto self = const_cast<CTestReportCtrl*>(this);
         if (m_nThrowAfterCompares >= 0 && self->m_nCompares++ >= m_nThrowAfterCompares)
-            throw std::runtime_error("comparison failed");
-        return CReportCtrl::CompareCells(r1, r2, c);
+            throw std::runtime_error("reading a sort key failed");
+        CReportCtrl::ReadCellKey(row, col, key);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {

@@ -3,6 +3,7 @@
 // refusals and clean-up that keep a sort from disturbing a load.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 #include "ListHost.h"
@@ -101,6 +102,44 @@ TEST_F(ReportSort, StatesDataImagesAndColoursMoveWithTheirRows)
     EXPECT_EQ(m_list.GetCellBackColor(2, 1), RGB(255, 255, 255));
     m_list.RefreshRowColors(FALSE);
     EXPECT_EQ(m_list.GetCellBackColor(2, 0), RGB(255, 255, 255));
+}
+
+TEST_F(ReportSort, RowsMoveWholeWhateverTheirCellsShare)
+{
+    // Few distinct values, so that many cells and images agree between rows.
+    struct Row {
+        std::vector<CString> texts;
+        std::vector<int> images;
+        bool selected;
+    };
+    std::map<DWORD_PTR, Row> original;
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    for (int r = 0; r < 60; ++r) {
+        const int row = AddRow(L"x");
+        Row content;
+        for (int c = 0; c < 8; ++c) {
+            content.texts.push_back(CString(std::to_wstring(next() % 3).c_str()));
+            content.images.push_back(static_cast<int>(next() % 3) - 1);
+            m_list.SetItemText(row, c, content.texts.back());
+            m_list.SetItemImage(row, c, content.images.back());
+        }
+        content.selected = next() % 4 == 0;
+        if (content.selected) m_list.ApplyItemStateFlags(row, ITEMSTATE_SELECTED);
+        original[m_list.GetItemData(row)] = content;
+    }
+    ClickHeader(5);
+    for (int r = 0; r < 60; ++r) {
+        const Row& want = original.at(m_list.GetItemData(r));
+        for (int c = 0; c < 8; ++c) {
+            EXPECT_EQ(Text(r, c), want.texts[c]) << r << "," << c;
+            EXPECT_EQ(m_list.GetItemImage(r, c), want.images[c]) << r << "," << c;
+        }
+        EXPECT_EQ((m_list.GetItemStateFlags(r) & ITEMSTATE_SELECTED) != 0, want.selected) << r;
+        if (r > 0) {
+            EXPECT_LE(Text(r - 1, 5).Compare(Text(r, 5)), 0);
+        }
+    }
 }
 
 TEST_F(ReportSort, OneRowIsNotReorderedButStillReportedAndColoured)
