@@ -165,6 +165,90 @@ TEST(Faults, ADestinationThatCannotBeWritten)
     EXPECT_TRUE(FilesIn(out.Path()).empty());
 }
 
+// A full disk: the writes of a file that the C library still buffers fail
+// only when the file is closed, those of a larger file on the way; either is
+// a write error. Needs a small file system of its own (mounted when allowed).
+TEST(Faults, AFullDiskIsAWriteError)
+{
+    TempDir dir;
+    ASSERT_TRUE(CreateDirectoryW((dir / L"disk").c_str(), nullptr));
+    const std::string disk = UnixPath(dir / L"disk");
+    if (RunHost("mount -t tmpfs -o size=64k tmpfs " + ShellQuote(disk)).exitCode != 0)
+        GTEST_SKIP() << "no permission to mount a small file system";
+    ASSERT_TRUE(CreateDirectoryW((dir / L"disk\\out").c_str(), nullptr));
+    RunHost("dd if=/dev/zero of=" + ShellQuote(disk + "/filler") + " bs=1k");  // until the disk is full
+    const std::wstring out = dir / L"disk\\out\\";
+    for (short bits : {3, 11}) {  // 32 kbit/s: about 1.7 kB, all buffered; 128 kbit/s: 6.5 kB
+        SCOPED_TRACE(bits);
+        ApplySettings({0, 0, bits, out});
+        const CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+        CBatchHost host;
+        host.AddTask(task);
+        host.Run();
+        EXPECT_FALSE(host.Finished());
+        EXPECT_EQ(LogTexts(host),
+                  Concat(StartedLines(task, out + L"short.mp3"), {L"Output file write error", L"Converting status: ERROR."}));
+        DeleteFileW((out + L"short.mp3").c_str());
+    }
+    RunHost("umount -l " + ShellQuote(disk));
+}
+
+// The encoder of the first file is held (paused) for longer than the worker
+// waits at a time: the worker goes on waiting, and reports the file and starts
+// the next one only once the encoder has ended.
+TEST(Faults, TheWorkerWaitsForAStageBeyondItsBound)
+{
+    TempDir out;
+    ApplySettings({0, 0, 11, out.Path()});
+    const CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+    CBatchHost host;
+    host.AddTask(task);
+    host.AddTask(task);
+    DWORD dwResumed = 0, dwFirstStatus = 0;
+    host.m_onLog = [&](const LogLine& line) {
+        if (!dwFirstStatus && line.strText.rfind(L"Converting status:", 0) == 0) dwFirstStatus = GetTickCount();
+    };
+    DWORD dwPaused = 0;
+    host.Run([&](CBatchHost& h) {
+        CConvProg& dlg = h.Dialog();
+        if (!dwPaused && dlg.m_pEncodeThread) {
+            dlg.m_bPaused = TRUE;
+            dwPaused = GetTickCount();
+        } else if (dwPaused && !dwResumed && GetTickCount() - dwPaused > 11000) {
+            dlg.m_bPaused = FALSE;
+            dwResumed = GetTickCount();
+        }
+    });
+    EXPECT_TRUE(host.Finished());
+    ASSERT_NE(dwResumed, 0u);
+    EXPECT_GE(dwFirstStatus, dwResumed);
+    auto expected = Concat(ExpectedFileLines(task, out / L"short.mp3"), ExpectedFileLines(task, out / L"short (2).mp3"));
+    expected.push_back(std::wstring(99, L'-'));
+    expected.push_back(L"Total time elapsed # secs, overall speed #x.");
+    EXPECT_EQ(Normalised(LogTexts(host)), expected);
+    EXPECT_TRUE(ReadAll(out / L"short.mp3") == ReadAll(out / L"short (2).mp3"));
+}
+
+// A task whose expected sample count is 0 (and so the batch's): the
+// percentages are 0, never the quotient of a zero divisor.
+TEST(Faults, ZeroExpectedSamplesGiveZeroPercent)
+{
+    TempDir out;
+    ApplySettings({0, 0, 11, out.Path()});
+    CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+    task.m_nOutSamples = 0;
+    CBatchHost host;
+    host.AddTask(task);
+    host.Run();
+    EXPECT_TRUE(host.Finished());
+    ASSERT_FALSE(host.Progress().empty());
+    for (const auto& p : host.Progress()) {
+        EXPECT_EQ(p.first, 0.0f);
+        EXPECT_EQ(p.second, 0.0f);
+    }
+    EXPECT_EQ(Normalised(LogTexts(host)), ExpectedFileLines(task, out / L"short.mp3"));
+}
+
 // Source and destination paths with letters that the ANSI code page lacks:
 // the MP3 file gets its real name and its information tag.
 TEST(Faults, PathsOutsideTheAnsiCodePage)
