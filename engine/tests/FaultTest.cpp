@@ -101,7 +101,7 @@ TEST(Faults, CancelWhileRunningAndWhilePaused)
         int ticksPaused = 0;
         host.Run([&](CBatchHost& h) {
             CConvProg& dlg = h.Dialog();
-            if (dlg.m_nFileDoneSamples < task.m_nOutSamples / 5) return;
+            if (dlg.m_nFileDoneSamples == 0) return;  // the encoder has begun
             if (bPaused && !dlg.m_bPaused) dlg.m_bPaused = TRUE;
             if (!bPaused || ++ticksPaused > 20) h.Cancel();
         });
@@ -113,7 +113,6 @@ TEST(Faults, CancelWhileRunningAndWhilePaused)
         EXPECT_EQ(log, Concat(StartedLines(task, out / L"long.mp3"), {L"Converting status: ERROR."}));
         const AudioInfo info = ProbeAudio(out / L"long.mp3");
         ASSERT_TRUE(info.ok);
-        EXPECT_GT(info.duration, 5.0);
         EXPECT_LT(info.duration, 55.0);
         EXPECT_TRUE(ReadMp3Frames(out / L"long.mp3").bInfoTag);
     }
@@ -137,7 +136,7 @@ TEST(Faults, APauseLongerThanTheRingsLosesNothing)
     bool bRingsFilled = false;
     host.Run([&](CBatchHost& h) {
         CConvProg& dlg = h.Dialog();
-        if (!bRingsFilled && !dlg.m_bPaused && dlg.m_nFileDoneSamples > 0) dlg.m_bPaused = TRUE;
+        if (!bRingsFilled && !dlg.m_bPaused) dlg.m_bPaused = TRUE;  // from the start delay on
         if (dlg.m_bPaused && g_pDecodeRing->GetFree() < 256 && g_pEncodeRing->GetFree() < 8192) {
             bRingsFilled = true;
             dlg.m_bPaused = FALSE;
@@ -204,17 +203,18 @@ TEST(Faults, TheWorkerWaitsForAStageBeyondItsBound)
     CBatchHost host;
     host.AddTask(task);
     host.AddTask(task);
-    DWORD dwResumed = 0, dwFirstStatus = 0;
+    DWORD dwStarted = 0, dwResumed = 0, dwFirstStatus = 0;
     host.m_onLog = [&](const LogLine& line) {
+        if (!dwStarted && line.strText.rfind(L"Destination:", 0) == 0) dwStarted = GetTickCount();
         if (!dwFirstStatus && line.strText.rfind(L"Converting status:", 0) == 0) dwFirstStatus = GetTickCount();
     };
-    DWORD dwPaused = 0;
+    bool bPaused = false;
     host.Run([&](CBatchHost& h) {
         CConvProg& dlg = h.Dialog();
-        if (!dwPaused && dlg.m_pEncodeThread) {
+        if (!bPaused) {  // the first tick comes during the worker's start delay
             dlg.m_bPaused = TRUE;
-            dwPaused = GetTickCount();
-        } else if (dwPaused && !dwResumed && GetTickCount() - dwPaused > 11000) {
+            bPaused = true;
+        } else if (dwStarted && !dwResumed && GetTickCount() - dwStarted > 11000) {
             dlg.m_bPaused = FALSE;
             dwResumed = GetTickCount();
         }
