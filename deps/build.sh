@@ -23,6 +23,7 @@ cache_root=${QUILLARY_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillary-deps}
 prefix=$cache_root/$key
 
 if [ -f "$prefix/.complete" ]; then
+    touch "$prefix"
     echo "$prefix"
     exit 0
 fi
@@ -116,7 +117,8 @@ done
 echo "$versions" > "$prefix/VERSIONS"
 touch "$prefix/.complete"
 rm -rf "$work"
-# Builds for other keys are of older scripts or packages.
-find "$cache_root" -mindepth 1 -maxdepth 1 ! -name "$key" -exec rm -rf {} +
+# Builds for other keys are of older scripts or packages; one unused for a
+# day goes (another checkout may still be using a recent one).
+find "$cache_root" -mindepth 1 -maxdepth 1 ! -name "$key" -mtime +0 -exec rm -rf {} +
 echo "deps: built in $(( $(date +%s) - start )) s" >&2
 echo "$prefix"

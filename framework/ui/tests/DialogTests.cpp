@@ -143,17 +143,24 @@ protected:
 TEST_F(DialogTest, DataExchangeBindsControlsForTheDialogsLife)
 {
     CTestDlg dlg;
+    CWalkEdit other;
     HWND hEdit = NULL;
     LRESULT ping = 0;
+    LRESULT otherPing = 0;
     dlg.m_onInit = [&](CTestDlg& d) {
         hEdit = ::GetDlgItem(d.m_hWnd, IDC_TEST_EDIT);
         ping = ::SendMessage(hEdit, WM_TEST_EDIT_PING, 41, 0);
+        if (other.SubclassDlgItem(IDC_TEST_OTHER, &d))
+            otherPing = ::SendMessage(other.m_hWnd, WM_TEST_EDIT_PING, 9, 0);
         d.EndDialog(IDOK);
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_NE(hEdit, HWND(NULL));
     EXPECT_TRUE(dlg.m_edit.m_bPreSubclassed);
     EXPECT_EQ(ping, 42) << "the control's messages pass through its object";
+    EXPECT_EQ(otherPing, 10) << "SubclassDlgItem binds the same way";
+    EXPECT_TRUE(other.m_bPreSubclassed);
+    EXPECT_EQ(other.m_hWnd, HWND(NULL));
     EXPECT_EQ(dlg.m_log, (std::vector<std::string>{"init"})) << "ended inside OnInitDialog: no loop";
     EXPECT_EQ(dlg.m_hWnd, HWND(NULL));
     EXPECT_EQ(dlg.m_edit.m_hWnd, HWND(NULL));
@@ -195,12 +202,16 @@ TEST_F(DialogTest, IdleMessagesFlowAndAHiddenDialogIsShownWhenIdle)
     EXPECT_TRUE(dlg.m_bVisibleAtFirstIdle);
 }
 
-TEST_F(DialogTest, CloseBoxEndsTheDialogThroughOnCancel)
+TEST_F(DialogTest, CloseBoxEndsTheDialogThroughOnCancelAndOkThroughOnOk)
 {
     CTestDlg dlg;
     dlg.m_onInit = [](CTestDlg& d) { d.PostMessage(WM_CLOSE); };
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_log, (std::vector<std::string>{"init", "cancel"}));
+
+    CTestDlg ok;
+    ok.m_onInit = [](CTestDlg& d) { d.PostMessage(WM_COMMAND, IDOK); };
+    EXPECT_EQ(ok.DoModal(), IDOK);
 }
 
 TEST_F(DialogTest, WithoutAParentTheMainWindowOwnsTheDialogAndIsDisabledMeanwhile)

@@ -1,0 +1,30 @@
+// ApplyWindowTheme: visual themes where "UxTheme.dll" exists, loaded by name
+// for the call only.
+#include <windows.h>
+
+#include <uxtheme.h>
+
+#include "ReportTypes.h"
+
+int ApplyWindowTheme(HWND hWnd, LPCWSTR pszClassList, LPCWSTR pszSubAppName, LPCWSTR pszSubIdList)
+{
+    HMODULE lib = ::LoadLibraryW(L"UxTheme.dll");
+    if (!lib) return 1;
+    typedef HTHEME(WINAPI * OpenFn)(HWND, LPCWSTR);
+    typedef HRESULT(WINAPI * CloseFn)(HTHEME);
+    typedef HRESULT(WINAPI * SetFn)(HWND, LPCWSTR, LPCWSTR);
+    // Through the generic function pointer type, the one cast GCC accepts silently.
+    typedef void (*AnyFn)();
+    auto open = reinterpret_cast<OpenFn>(reinterpret_cast<AnyFn>(::GetProcAddress(lib, "OpenThemeData")));
+    auto close = reinterpret_cast<CloseFn>(reinterpret_cast<AnyFn>(::GetProcAddress(lib, "CloseThemeData")));
+    auto set = reinterpret_cast<SetFn>(reinterpret_cast<AnyFn>(::GetProcAddress(lib, "SetWindowTheme")));
+    int result = 1;
+    if (open && close && set) {
+        if (HTHEME theme = open(hWnd, pszClassList)) {
+            close(theme);
+            result = static_cast<int>(set(hWnd, pszSubAppName, pszSubIdList));
+        }
+    }
+    ::FreeLibrary(lib);
+    return result;
+}

@@ -1,0 +1,76 @@
+#include "ColumnOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// Hides and shows columns the way the report list does, tracking visibility
+// and saved positions, so that sequences of steps can be checked.
+struct Columns {
+    std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7};
+    std::set<int> hidden;
+    std::vector<int> saved = std::vector<int>(8, -1);
+
+    void Hide(int c)
+    {
+        MoveColumnToFront(order, c);
+        saved[c] = static_cast<int>(order.size());
+        hidden.insert(c);
+    }
+    void Show(int c)
+    {
+        MoveShownColumn(order, c, saved[c], [&](int col) { return !hidden.count(col); });
+        hidden.erase(c);
+    }
+};
+
+TEST(ColumnOrder, HidingMovesToTheFrontAndShowingToTheRightEnd)
+{
+    Columns cols;
+    cols.Hide(4);
+    EXPECT_EQ(cols.order, (std::vector<int>{4, 0, 1, 2, 3, 5, 6, 7}));
+    cols.Show(4);
+    EXPECT_EQ(cols.order, (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 4}));
+}
+
+TEST(ColumnOrder, ShowingPassesTheOtherHiddenColumnsOnly)
+{
+    Columns cols;
+    cols.Hide(4);
+    cols.Hide(6);
+    EXPECT_EQ(cols.order, (std::vector<int>{6, 4, 0, 1, 2, 3, 5, 7}));
+    cols.Show(4);
+    EXPECT_EQ(cols.order, (std::vector<int>{6, 0, 1, 2, 3, 5, 7, 4}));
+}
+
+TEST(ColumnOrder, AColumnNeverHiddenPassesOnlyHiddenColumns)
+{
+    std::vector<int> order{5, 6, 0, 1, 2};  // 5 and 6 hidden
+    MoveShownColumn(order, 0, -1, [](int c) { return c != 5 && c != 6; });
+    EXPECT_EQ(order, (std::vector<int>{5, 6, 0, 1, 2}));
+    order = {0, 5, 6, 1};  // 0 left of hidden columns passes them
+    MoveShownColumn(order, 0, -1, [](int c) { return c != 5 && c != 6; });
+    EXPECT_EQ(order, (std::vector<int>{5, 6, 0, 1}));
+}
+
+TEST(ColumnOrder, AMissingColumnChangesNothing)
+{
+    std::vector<int> order{0, 1, 2};
+    MoveColumnToFront(order, 9);
+    MoveShownColumn(order, 9, 3, [](int) { return true; });
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(ColumnOrder, DroppedHeadersStayRightOfTheHiddenColumns)
+{
+    const std::vector<int> order{6, 4, 0, 1, 2, 3, 5, 7};
+    auto visible = [](int c) { return c != 4 && c != 6; };
+    EXPECT_EQ(ClampDropPosition(order, 0, visible), 2);
+    EXPECT_EQ(ClampDropPosition(order, 1, visible), 2);
+    EXPECT_EQ(ClampDropPosition(order, 5, visible), 5);
+    EXPECT_EQ(ClampDropPosition(order, 0, [](int) { return false; }), 0);  // none visible
+}
+
+}  // namespace
