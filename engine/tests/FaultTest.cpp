@@ -149,6 +149,24 @@ TEST(Faults, APauseLongerThanTheRingsLosesNothing)
     EXPECT_TRUE(reference == paused) << reference.size() << " and " << paused.size() << " bytes";
 }
 
+// A chain that SoX refuses (a 100 Hz high-pass cannot work at 150 Hz) fails
+// the file; no encoder starts and nothing is written.
+TEST(Faults, AChainThatSoxRefuses)
+{
+    TempDir out;
+    ApplySettings({0, 0, 11, out.Path()});
+    CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+    task.m_nOutRate = 150;
+    CBatchHost host;
+    host.AddTask(task);
+    host.Run();
+    EXPECT_FALSE(host.Finished());
+    EXPECT_EQ(LogTexts(host), Concat(StartedLines(task, out / L"short.mp3"),
+                                     {L"An error occurred while processing audio data", L"Converting status: ERROR."}));
+    EXPECT_EQ(host.Dialog().m_pEncodeThread.load(), nullptr);
+    EXPECT_TRUE(FilesIn(out.Path()).empty());
+}
+
 TEST(Faults, ADestinationThatCannotBeWritten)
 {
     TempDir out;
