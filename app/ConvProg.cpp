@@ -50,7 +50,10 @@ void CConvProg::PostProgress(float fCurrent, float fOverall, BOOL bSend)
     float* pCurrent = new float(fCurrent);
     float* pOverall = new float(fOverall);
     HWND hWnd = GetSafeHwnd();
-    if (bSend) {
+    if (!hWnd) {
+        delete pCurrent;
+        delete pOverall;
+    } else if (bSend) {
         ::SendMessageW(hWnd, WM_CONVERT_PROGRESS, WPARAM(pCurrent), LPARAM(pOverall));
     } else if (!::PostMessageW(hWnd, WM_CONVERT_PROGRESS, WPARAM(pCurrent), LPARAM(pOverall))) {
         delete pCurrent;  // never handed over
@@ -67,15 +70,12 @@ void CConvProg::ResetRunState()
     m_nCurTask = 0;
     m_nFileDoneSamples = 0;
     m_nDoneSamples = 0;
-    m_pSoxThread = NULL;
-    m_pEncodeThread = NULL;
+    RetireStageThreads();  // clears m_pSoxThread and m_pEncodeThread
     m_dwStartTick = m_dwFileStartTick = GetTickCount();
 }
 
 BOOL CConvProg::StartConvertThread()
 {
-    UINT ConvertThreadProc(LPVOID pParam);
-
     m_bRunning = TRUE;
     CWinThread* pThread = AfxBeginThread(ConvertThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (!pThread) {

@@ -44,11 +44,16 @@ public:
     // have ended, serving the messages that they send to the dialog meanwhile.
     void StopThreads();
     // At the start of each file: clears m_pSoxThread and m_pEncodeThread. The
-    // thread objects are kept until nobody can still be waiting for them.
+    // thread objects are kept until nobody can still be waiting for them: a
+    // file's are deleted when the file after next starts, which the worker
+    // does only while m_bRunning is set, and StopThreads reads the pointers
+    // only after m_bRunning has been cleared.
     void RetireStageThreads();
 
     // Run state shared with the engine. Every member that one thread writes
-    // while another reads it is atomic (release stores, acquire loads).
+    // while another reads it is atomic, used with the default sequentially
+    // consistent order: it includes release on storing and acquire on loading,
+    // and RetireStageThreads relies on its single total order.
     std::atomic<BOOL> m_bRunning;
     std::atomic<BOOL> m_bPaused;
     std::atomic<uint64_t> m_nDoneSamples;
@@ -74,3 +79,6 @@ private:
 
 // The progress dialog whose batch runs; set before the worker starts.
 extern CConvProg* g_pConvProg;
+
+// The batch worker's thread function; the parameter is the dialog.
+UINT ConvertThreadProc(LPVOID pParam);

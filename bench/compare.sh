@@ -3,7 +3,8 @@
 # under Wine), Debian's ffmpeg CLI doing the same job (same filters, output
 # frequency and channels, CBR bitrate, LAME quality 9, no bit reservoir), and
 # Debian's lame CLI alone on the already decoded and filtered PCM with the same
-# settings (the encoder's own limit). Prints each one's speed and the ratios.
+# settings (the encoder's own limit; without the CLI's own ReplayGain analysis,
+# which the library does not run). Prints each one's speed and the ratios.
 #
 #   bench/compare.sh [--bitrate KBPS] [--rate auto|HZ] [--channels auto|1|2] FILE...
 #
@@ -99,7 +100,7 @@ done
 t0=$(now)
 for i in "${!files[@]}"; do
     mode=s; [ "${ochan[$i]}" = 1 ] && mode=m
-    lame --quiet -b "$bitrate" --cbr -q 9 --nores -m $mode "$work/lame/$i.wav" "$work/lame/$i.mp3"
+    lame --quiet --noreplaygain -b "$bitrate" --cbr -q 9 --nores -m $mode "$work/lame/$i.wav" "$work/lame/$i.mp3"
 done
 t1=$(now)
 lame_secs=$(echo "$t1 - $t0" | bc -l)

@@ -44,6 +44,7 @@ public:
         if (!m_bReported) StopWithError(L"Output file write error");
         m_bReported = true;
     }
+    bool Reported() const { return m_bReported; }
 
 private:
     bool m_bReported = false;
@@ -194,9 +195,13 @@ BOOL CConversionTask::EncodeMp3()
     }
     if (nFlushed > 0 && !WriteBlock(pFile, output.data(), nFlushed)) writeFailure.Report();
     if (bFlushed) lame.beCloseStream(hStream);
-    // Buffered data reaches the disk here; a failure is a failed write.
-    if (std::fclose(pFile) != 0) writeFailure.Report();
-    if (bFlushed && !WriteInfoTag(lame, hStream, m_strDstPath)) writeFailure.Report();
+    // Buffered data reaches the disk here; a failure is a failed write. The
+    // explicit flush reports it also where fclose would not.
+    const bool bFlushedToDisk = std::fflush(pFile) == 0;
+    if (std::fclose(pFile) != 0 || !bFlushedToDisk) writeFailure.Report();
+    // A file whose writing failed is not tagged: the library would find no
+    // frame to update and show a message box of its own.
+    if (bFlushed && !writeFailure.Reported() && !WriteInfoTag(lame, hStream, m_strDstPath)) writeFailure.Report();
     ReportProgress(*this, TRUE);
     return TRUE;
 }

@@ -101,7 +101,7 @@ TEST(Faults, CancelWhileRunningAndWhilePaused)
         int ticksPaused = 0;
         host.Run([&](CBatchHost& h) {
             CConvProg& dlg = h.Dialog();
-            if (dlg.m_nFileDoneSamples < task.m_nOutSamples / 5) return;
+            if (dlg.m_nFileDoneSamples == 0) return;  // the encoder has begun
             if (bPaused && !dlg.m_bPaused) dlg.m_bPaused = TRUE;
             if (!bPaused || ++ticksPaused > 20) h.Cancel();
         });
@@ -113,7 +113,6 @@ TEST(Faults, CancelWhileRunningAndWhilePaused)
         EXPECT_EQ(log, Concat(StartedLines(task, out / L"long.mp3"), {L"Converting status: ERROR."}));
         const AudioInfo info = ProbeAudio(out / L"long.mp3");
         ASSERT_TRUE(info.ok);
-        EXPECT_GT(info.duration, 5.0);
         EXPECT_LT(info.duration, 55.0);
         EXPECT_TRUE(ReadMp3Frames(out / L"long.mp3").bInfoTag);
     }
@@ -137,7 +136,7 @@ TEST(Faults, APauseLongerThanTheRingsLosesNothing)
     bool bRingsFilled = false;
     host.Run([&](CBatchHost& h) {
         CConvProg& dlg = h.Dialog();
-        if (!bRingsFilled && !dlg.m_bPaused && dlg.m_nFileDoneSamples > 0) dlg.m_bPaused = TRUE;
+        if (!bRingsFilled && !dlg.m_bPaused) dlg.m_bPaused = TRUE;  // from the start delay on
         if (dlg.m_bPaused && g_pDecodeRing->GetFree() < 256 && g_pEncodeRing->GetFree() < 8192) {
             bRingsFilled = true;
             dlg.m_bPaused = FALSE;
@@ -148,6 +147,24 @@ TEST(Faults, APauseLongerThanTheRingsLosesNothing)
     const std::string reference = ReadAll(out / L"long.mp3"), paused = ReadAll(out / L"long (2).mp3");
     EXPECT_GT(reference.size(), 900000u);
     EXPECT_TRUE(reference == paused) << reference.size() << " and " << paused.size() << " bytes";
+}
+
+// A chain that SoX refuses (a 100 Hz high-pass cannot work at 150 Hz) fails
+// the file; no encoder starts and nothing is written.
+TEST(Faults, AChainThatSoxRefuses)
+{
+    TempDir out;
+    ApplySettings({0, 0, 11, out.Path()});
+    CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+    task.m_nOutRate = 150;
+    CBatchHost host;
+    host.AddTask(task);
+    host.Run();
+    EXPECT_FALSE(host.Finished());
+    EXPECT_EQ(LogTexts(host), Concat(StartedLines(task, out / L"short.mp3"),
+                                     {L"An error occurred while processing audio data", L"Converting status: ERROR."}));
+    EXPECT_EQ(host.Dialog().m_pEncodeThread.load(), nullptr);
+    EXPECT_TRUE(FilesIn(out.Path()).empty());
 }
 
 TEST(Faults, ADestinationThatCannotBeWritten)
@@ -163,6 +180,91 @@ TEST(Faults, ADestinationThatCannotBeWritten)
     EXPECT_EQ(LogTexts(host), Concat(StartedLines(task, out / L"a<b>.mp3"),
                                      {L"Error creating file " + out / L"a<b>.mp3", L"Converting status: ERROR."}));
     EXPECT_TRUE(FilesIn(out.Path()).empty());
+}
+
+// A full disk: the writes of a file that the C library still buffers fail
+// only when the file is closed, those of a larger file on the way; either is
+// a write error. Needs a small file system of its own (mounted when allowed).
+TEST(Faults, AFullDiskIsAWriteError)
+{
+    TempDir dir;
+    ASSERT_TRUE(CreateDirectoryW((dir / L"disk").c_str(), nullptr));
+    const std::string disk = UnixPath(dir / L"disk");
+    if (RunHost("mount -t tmpfs -o size=64k tmpfs " + ShellQuote(disk)).exitCode != 0)
+        GTEST_SKIP() << "no permission to mount a small file system";
+    ASSERT_TRUE(CreateDirectoryW((dir / L"disk\\out").c_str(), nullptr));
+    RunHost("dd if=/dev/zero of=" + ShellQuote(disk + "/filler") + " bs=1k");  // until the disk is full
+    const std::wstring out = dir / L"disk\\out\\";
+    for (short bits : {3, 11}) {  // 32 kbit/s: about 1.7 kB, all buffered; 128 kbit/s: 6.5 kB
+        SCOPED_TRACE(bits);
+        ApplySettings({0, 0, bits, out});
+        const CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+        CBatchHost host;
+        host.AddTask(task);
+        host.Run();
+        EXPECT_FALSE(host.Finished());
+        EXPECT_EQ(LogTexts(host),
+                  Concat(StartedLines(task, out + L"short.mp3"), {L"Output file write error", L"Converting status: ERROR."}));
+        DeleteFileW((out + L"short.mp3").c_str());
+    }
+    RunHost("umount -l " + ShellQuote(disk));
+}
+
+// The encoder of the first file is held (paused) for longer than the worker
+// waits at a time: the worker goes on waiting, and reports the file and starts
+// the next one only once the encoder has ended.
+TEST(Faults, TheWorkerWaitsForAStageBeyondItsBound)
+{
+    TempDir out;
+    ApplySettings({0, 0, 11, out.Path()});
+    const CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+    CBatchHost host;
+    host.AddTask(task);
+    host.AddTask(task);
+    DWORD dwStarted = 0, dwResumed = 0, dwFirstStatus = 0;
+    host.m_onLog = [&](const LogLine& line) {
+        if (!dwStarted && line.strText.rfind(L"Destination:", 0) == 0) dwStarted = GetTickCount();
+        if (!dwFirstStatus && line.strText.rfind(L"Converting status:", 0) == 0) dwFirstStatus = GetTickCount();
+    };
+    bool bPaused = false;
+    host.Run([&](CBatchHost& h) {
+        CConvProg& dlg = h.Dialog();
+        if (!bPaused) {  // the first tick comes during the worker's start delay
+            dlg.m_bPaused = TRUE;
+            bPaused = true;
+        } else if (dwStarted && !dwResumed && GetTickCount() - dwStarted > 11000) {
+            dlg.m_bPaused = FALSE;
+            dwResumed = GetTickCount();
+        }
+    });
+    EXPECT_TRUE(host.Finished());
+    ASSERT_NE(dwResumed, 0u);
+    EXPECT_GE(dwFirstStatus, dwResumed);
+    auto expected = Concat(ExpectedFileLines(task, out / L"short.mp3"), ExpectedFileLines(task, out / L"short (2).mp3"));
+    expected.push_back(std::wstring(99, L'-'));
+    expected.push_back(L"Total time elapsed # secs, overall speed #x.");
+    EXPECT_EQ(Normalised(LogTexts(host)), expected);
+    EXPECT_TRUE(ReadAll(out / L"short.mp3") == ReadAll(out / L"short (2).mp3"));
+}
+
+// A task whose expected sample count is 0 (and so the batch's): the
+// percentages are 0, never the quotient of a zero divisor.
+TEST(Faults, ZeroExpectedSamplesGiveZeroPercent)
+{
+    TempDir out;
+    ApplySettings({0, 0, 11, out.Path()});
+    CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+    task.m_nOutSamples = 0;
+    CBatchHost host;
+    host.AddTask(task);
+    host.Run();
+    EXPECT_TRUE(host.Finished());
+    ASSERT_FALSE(host.Progress().empty());
+    for (const auto& p : host.Progress()) {
+        EXPECT_EQ(p.first, 0.0f);
+        EXPECT_EQ(p.second, 0.0f);
+    }
+    EXPECT_EQ(Normalised(LogTexts(host)), ExpectedFileLines(task, out / L"short.mp3"));
 }
 
 // Source and destination paths with letters that the ANSI code page lacks:
