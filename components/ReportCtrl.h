@@ -144,6 +144,9 @@ protected:
 
     // The row's own record, or NULL when its item parameter is not one.
     ReportItemData* GetRecord(int nItem) const;
+    // Sets one colour list entry (text or background) of a cell, a row, a column or all.
+    void SetCellColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw,
+                      CArray<COLORREF, COLORREF> ReportItemData::*list, int nSysColor);
     void AttachItemData(int nItem);
     void ProcessMouseButton(UINT nMsg, UINT nFlags, int x, int y, BOOL bAllowEdit);
     BOOL IsRowChecked(int nItem) const;

@@ -192,9 +192,10 @@ void SetColour(CArray<COLORREF, COLORREF>& colours, int column, COLORREF color, 
 
 }  // namespace
 
-void CReportCtrl::SetCellTextColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw)
+void CReportCtrl::SetCellColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw,
+                               CArray<COLORREF, COLORREF> ReportItemData::*list, int nSysColor)
 {
-    const COLORREF system = ::GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF system = ::GetSysColor(nSysColor);
     if (color == static_cast<COLORREF>(-1)) color = system;
     const int rows = GetRowCount(), cols = GetColumnCount();
     const bool oneRow = nItem >= 0 && nItem < rows, oneCol = nSubItem >= 0 && nSubItem < cols;
@@ -202,24 +203,19 @@ void CReportCtrl::SetCellTextColor(int nItem, int nSubItem, COLORREF color, BOOL
         ReportItemData* rec = GetRecord(r);
         if (!rec) continue;
         for (int c = oneCol ? nSubItem : 0; c < (oneCol ? nSubItem + 1 : cols); ++c)
-            SetColour(rec->aTextColors, c, color, system);
+            SetColour(rec->*list, c, color, system);
     }
     if (bRedraw) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+void CReportCtrl::SetCellTextColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw)
+{
+    SetCellColor(nItem, nSubItem, color, bRedraw, &ReportItemData::aTextColors, COLOR_WINDOWTEXT);
+}
+
 void CReportCtrl::SetCellBackColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw)
 {
-    const COLORREF system = ::GetSysColor(COLOR_WINDOW);
-    if (color == static_cast<COLORREF>(-1)) color = system;
-    const int rows = GetRowCount(), cols = GetColumnCount();
-    const bool oneRow = nItem >= 0 && nItem < rows, oneCol = nSubItem >= 0 && nSubItem < cols;
-    for (int r = oneRow ? nItem : 0; r < (oneRow ? nItem + 1 : rows); ++r) {
-        ReportItemData* rec = GetRecord(r);
-        if (!rec) continue;
-        for (int c = oneCol ? nSubItem : 0; c < (oneCol ? nSubItem + 1 : cols); ++c)
-            SetColour(rec->aBackColors, c, color, system);
-    }
-    if (bRedraw) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    SetCellColor(nItem, nSubItem, color, bRedraw, &ReportItemData::aBackColors, COLOR_WINDOW);
 }
 
 COLORREF CReportCtrl::GetCellTextColor(int nItem, int nSubItem) const

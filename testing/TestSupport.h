@@ -31,6 +31,9 @@ private:
     std::wstring m_path;
 };
 
+// The names of the files in a folder (with a trailing backslash), sorted.
+std::vector<std::wstring> FilesIn(const std::wstring& folder);
+
 // Host (Linux) path of a Windows path, as Wine maps it.
 std::string UnixPath(const std::wstring& windowsPath);
 

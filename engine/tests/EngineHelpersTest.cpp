@@ -146,18 +146,6 @@ BE_ERR RecordTagCall(HBE_STREAM, const char* pszPath)
     return 0;
 }
 
-std::vector<std::wstring> FileNames(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((folder + L"*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
-    return names;
-}
 
 // The tag writer always gets an ANSI path that names the finished file: the
 // path itself, its short form, or a temporary ASCII name in its folder.
@@ -190,7 +178,7 @@ TEST(WriteInfoTag, ReachesTheFileByAnAnsiPath)
         } else {
             EXPECT_TRUE(g_tagCalls.empty());
         }
-        EXPECT_EQ(FileNames(folder + L"\\"), std::vector<std::wstring>{c.name});
+        EXPECT_EQ(FilesIn(folder + L"\\"), std::vector<std::wstring>{c.name});
     }
 }
 

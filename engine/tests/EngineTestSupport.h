@@ -65,7 +65,4 @@ ToneFit FitTone(const std::vector<int16_t>& samples, int nChannels, int nChannel
 // Magnitude (dB) of SoX's two-pole low-pass or high-pass (Q 0.707) at f.
 double BiquadGainDb(bool bLowPass, double fCorner, double fFreq, double fRate);
 
-// The names of the files in a folder, sorted.
-std::vector<std::wstring> FilesIn(const std::wstring& folder);
-
 }  // namespace engine_test
