@@ -80,6 +80,17 @@ BOOL PressKey(HWND hWndTarget, HWND hWndStop, UINT vk)
     return FALSE;
 }
 
+void SendHeaderClick(HWND hWndParent, HWND hWndList, int nListId, int column)
+{
+    NMLISTVIEW nm = {};
+    nm.hdr.hwndFrom = hWndList;
+    nm.hdr.idFrom = static_cast<UINT_PTR>(nListId);
+    nm.hdr.code = LVN_COLUMNCLICK;
+    nm.iItem = -1;
+    nm.iSubItem = column;
+    ::SendMessageW(hWndParent, WM_NOTIFY, static_cast<WPARAM>(nListId), reinterpret_cast<LPARAM>(&nm));
+}
+
 COLORREF ScreenPixel(int x, int y)
 {
     HDC screen = ::GetDC(NULL);

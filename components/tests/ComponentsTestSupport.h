@@ -51,6 +51,9 @@ private:
 // objects and then their parents', up to hWndStop.
 BOOL PressKey(HWND hWndTarget, HWND hWndStop, UINT vk);
 
+// A click on a list's column header as the list's parent hears of it.
+void SendHeaderClick(HWND hWndParent, HWND hWndList, int nListId, int column);
+
 // The colour of a screen pixel as the display shows it.
 COLORREF ScreenPixel(int x, int y);
 // Counts the pixels of a screen rectangle that are within `tolerance` of a colour.

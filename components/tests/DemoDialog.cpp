@@ -1,5 +1,7 @@
 #include "DemoDialog.h"
 
+#include "ComponentsTestSupport.h"
+
 namespace {
 
 // Answers OK by itself once the initial folder is selected.
@@ -156,13 +158,7 @@ BOOL CDemoDlg::RestorePlacement()
 
 void CDemoDlg::ClickHeader(int column)
 {
-    NMLISTVIEW nm = {};
-    nm.hdr.hwndFrom = m_list.GetSafeHwnd();
-    nm.hdr.idFrom = IDC_REPORT;
-    nm.hdr.code = LVN_COLUMNCLICK;
-    nm.iItem = -1;
-    nm.iSubItem = column;
-    ::SendMessageW(m_hWnd, WM_NOTIFY, IDC_REPORT, reinterpret_cast<LPARAM>(&nm));
+    SendHeaderClick(m_hWnd, m_list.GetSafeHwnd(), IDC_REPORT, column);
 }
 
 LRESULT CDemoDlg::OnListSorted(WPARAM wParam, LPARAM lParam)

@@ -59,11 +59,5 @@ int ListHostTest::AddRow(const wchar_t* name, const wchar_t* type, double sizeMB
 
 void ListHostTest::ClickHeader(int column)
 {
-    NMLISTVIEW nm = {};
-    nm.hdr.hwndFrom = m_list.GetSafeHwnd();
-    nm.hdr.idFrom = IDC_REPORT;
-    nm.hdr.code = LVN_COLUMNCLICK;
-    nm.iItem = -1;
-    nm.iSubItem = column;
-    ::SendMessageW(m_dlg.GetSafeHwnd(), WM_NOTIFY, IDC_REPORT, reinterpret_cast<LPARAM>(&nm));
+    SendHeaderClick(m_dlg.GetSafeHwnd(), m_list.GetSafeHwnd(), IDC_REPORT, column);
 }
