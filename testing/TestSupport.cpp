@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -198,6 +199,53 @@ AudioInfo ProbeAudio(const std::wstring& path)
     }
     info.ok = !info.codec.empty();
     return info;
+}
+
+HostResult Screenshot(const std::wstring& pngPath, int left, int top, int width, int height)
+{
+    std::string crop;
+    if (width > 0 && height > 0)
+        crop = "-crop " + std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(left) + "+" +
+               std::to_string(top) + " ";
+    return RunHost("import -window root " + crop + ShellQuote(UnixPath(pngPath)));
+}
+
+Picture ReadPicture(const std::wstring& path)
+{
+    TempDir dir(L"pic");
+    const std::wstring ppm = dir / L"picture.ppm";
+    Picture picture;
+    if (RunHost("convert " + ShellQuote(UnixPath(path)) + " -depth 8 " + ShellQuote("ppm:" + UnixPath(ppm)))
+            .exitCode != 0)
+        return picture;
+    // "P6 <width> <height> 255" and one white-space byte, then the pixels.
+    const std::string data = ReadWholeFile(ppm);
+    std::istringstream header(data);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    header >> magic >> width >> height >> maxValue;
+    if (!header || magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return picture;
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    const size_t size = static_cast<size_t>(width) * height * 3;
+    if (data.size() < start + size) return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.assign(data.begin() + start, data.begin() + start + size);
+    return picture;
+}
+
+int Picture::Count(int left, int top, int right, int bottom, uint32_t colorref, int tolerance) const
+{
+    const int want[3] = {int(colorref & 255), int((colorref >> 8) & 255), int((colorref >> 16) & 255)};
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
+            const uint8_t* px = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            if (std::abs(px[0] - want[0]) <= tolerance && std::abs(px[1] - want[1]) <= tolerance &&
+                std::abs(px[2] - want[2]) <= tolerance)
+                ++n;
+        }
+    return n;
 }
 
 std::vector<int16_t> DecodeWithFfmpeg(const std::wstring& path, int rate, int channels)

@@ -1,6 +1,6 @@
 // Helpers for test programs running under Wine: where the fixtures and the
-// deliverables are, scratch folders, and the host's own tools (ffprobe, ffmpeg)
-// for checking what the programs wrote.
+// deliverables are, scratch folders, and the host's own tools (ffprobe, ffmpeg,
+// ImageMagick) for checking what the programs wrote or showed.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +60,21 @@ AudioInfo ProbeAudio(const std::wstring& path);
 // Decodes a file with the host's ffmpeg to interleaved signed 16-bit samples,
 // at its own rate and channel count unless given.
 std::vector<int16_t> DecodeWithFfmpeg(const std::wstring& path, int rate = 0, int channels = 0);
+
+// Takes a PNG picture of the display with the host's ImageMagick: the whole
+// screen, or the rectangle of the given size at (left, top).
+HostResult Screenshot(const std::wstring& pngPath, int left = 0, int top = 0, int width = 0, int height = 0);
+
+// A picture file read back with the host's ImageMagick: 8-bit RGB, rows top down.
+struct Picture {
+    int width = 0;  // 0: the file could not be read
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    // The pixels of [left, right) x [top, bottom), clipped to the picture,
+    // within `tolerance` of a colour given as a COLORREF (0x00BBGGRR) in every channel.
+    int Count(int left, int top, int right, int bottom, uint32_t colorref, int tolerance = 0) const;
+};
+Picture ReadPicture(const std::wstring& path);
 
 std::string Narrow(const std::wstring& s);  // UTF-8
 std::wstring Widen(const std::string& s);   // from UTF-8

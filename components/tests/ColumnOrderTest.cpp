@@ -2,49 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <vector>
 
 namespace {
 
-// Hides and shows columns the way the report list does, tracking visibility
-// and saved positions, so that sequences of steps can be checked.
-struct Columns {
-    std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7};
-    std::set<int> hidden;
-    std::vector<int> saved = std::vector<int>(8, -1);
-
-    void Hide(int c)
-    {
-        MoveColumnToFront(order, c);
-        saved[c] = static_cast<int>(order.size());
-        hidden.insert(c);
-    }
-    void Show(int c)
-    {
-        MoveShownColumn(order, c, saved[c], [&](int col) { return !hidden.count(col); });
-        hidden.erase(c);
-    }
-};
-
-TEST(ColumnOrder, HidingMovesToTheFrontAndShowingToTheRightEnd)
-{
-    Columns cols;
-    cols.Hide(4);
-    EXPECT_EQ(cols.order, (std::vector<int>{4, 0, 1, 2, 3, 5, 6, 7}));
-    cols.Show(4);
-    EXPECT_EQ(cols.order, (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 4}));
-}
-
-TEST(ColumnOrder, ShowingPassesTheOtherHiddenColumnsOnly)
-{
-    Columns cols;
-    cols.Hide(4);
-    cols.Hide(6);
-    EXPECT_EQ(cols.order, (std::vector<int>{6, 4, 0, 1, 2, 3, 5, 7}));
-    cols.Show(4);
-    EXPECT_EQ(cols.order, (std::vector<int>{6, 0, 1, 2, 3, 5, 7, 4}));
-}
-
+// The hide-and-show sequences run through the real list in
+// ReportColumnsTest; here the cases a list does not easily reach.
 TEST(ColumnOrder, AColumnNeverHiddenPassesOnlyHiddenColumns)
 {
     std::vector<int> order{5, 6, 0, 1, 2};  // 5 and 6 hidden

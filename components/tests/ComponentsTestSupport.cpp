@@ -12,27 +12,6 @@ CComponentsTestApp& TestApp()
     return theApp;
 }
 
-bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs)
-{
-    const DWORD start = ::GetTickCount();
-    while (!pred()) {
-        if (::GetTickCount() - start > timeoutMs) return false;
-        MSG msg;
-        while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms)
-{
-    const DWORD start = ::GetTickCount();
-    PumpUntil([&] { return ::GetTickCount() - start >= ms; }, ms + 1000);
-}
-
 ScopedProfile::ScopedProfile(const wchar_t* tag)
 {
     wchar_t id[64];

@@ -1,11 +1,12 @@
-// Shared by the components' window tests: the application object, a message
-// pump, a registry profile of the test run's own, key states, screen reads.
+// Shared by the components' window tests: the application object, a registry
+// profile of the test run's own, key states, screen reads.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "Framework.h"
+#include "MessagePump.h"
 
 class CComponentsTestApp : public CWinApp {
 public:
@@ -19,10 +20,8 @@ public:
 
 CComponentsTestApp& TestApp();
 
-// Handles this thread's messages until pred() holds; false after timeoutMs.
-bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs = 5000);
-// Handles the messages that are waiting now, and those that arrive within ms.
-void PumpFor(DWORD ms);
+using testing_support::PumpUntil;
+using testing_support::PumpWaiting;
 
 // Points the application's profile at a company key of this test alone and
 // removes it again when the object goes.

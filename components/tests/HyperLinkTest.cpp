@@ -3,6 +3,7 @@
 // messages and the bounded registry read of the ".htm" fallback.
 #include <gtest/gtest.h>
 
+#include "LinkCommand.h"
 #include "LinkHost.h"
 
 namespace {
@@ -95,6 +96,7 @@ TEST_F(HyperLink, HoverUnderlinesAndClicksOpen)
     EXPECT_EQ(link.GetTextColor(), RGB(85, 26, 139));
 }
 
+// The texts themselves are LinkCommandTest's; here a failed click shows one.
 TEST_F(HyperLink, AFailedOpenIsExplained)
 {
     std::vector<std::pair<std::wstring, UINT>> boxes;
@@ -107,14 +109,11 @@ TEST_F(HyperLink, AFailedOpenIsExplained)
     ::SendMessageW(m_dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_LINK_RIGHT, STN_CLICKED),
                    reinterpret_cast<LPARAM>(link.GetSafeHwnd()));
     EXPECT_FALSE(link.IsOpened());
-    link.ShowOpenError(26);
-    link.ShowOpenError(4);
+    EXPECT_EQ(link.m_strOpened, L"http://right.example/");
     AfxSetMessageBoxHandler(previous);
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0].first, L"Unable to open hyperlink:\n\nThe specified file was not found.");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, LinkOpenErrorText(2));
     EXPECT_EQ(boxes[0].second & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
-    EXPECT_EQ(boxes[1].first, L"Unable to open hyperlink:\n\nA sharing violation occurred. ");
-    EXPECT_EQ(boxes[2].first, L"Unable to open hyperlink:\n\nUnknown Error (4) occurred.");
 }
 
 TEST_F(HyperLink, TheCursorIsLoadedWithoutRunningCode)

@@ -62,6 +62,7 @@ TEST(LinkCommand, LongLinksAreNotCut)
 
 TEST(LinkCommand, ErrorTexts)
 {
+    EXPECT_EQ(LinkOpenErrorText(2), L"Unable to open hyperlink:\n\nThe specified file was not found.");
     EXPECT_EQ(LinkOpenErrorText(26), L"Unable to open hyperlink:\n\nA sharing violation occurred. ");
     EXPECT_EQ(LinkOpenErrorText(4), L"Unable to open hyperlink:\n\nUnknown Error (4) occurred.");
     EXPECT_EQ(LinkOpenErrorText(31),

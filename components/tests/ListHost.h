@@ -19,6 +19,7 @@ public:
     int m_nThrowAfterCompares = -1;     // a key read that throws, for the sort's clean-up
     int m_nCompares = 0;
     int m_nLastRedraw = -1;             // the last WM_SETREDRAW's wParam
+    int m_nBusyAtRedrawOff = -1;        // g_bListBusy when redrawing was last turned off
 
     size_t RecordCount() const { return m_records.Count(); }
 
@@ -33,7 +34,10 @@ protected:
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_SETREDRAW) m_nLastRedraw = static_cast<int>(wParam);
+        if (message == WM_SETREDRAW) {
+            m_nLastRedraw = static_cast<int>(wParam);
+            if (!wParam) m_nBusyAtRedrawOff = g_bListBusy.load();
+        }
         return CReportCtrl::WindowProc(message, wParam, lParam);
     }
 };

@@ -21,6 +21,8 @@ protected:
         m_list.EnableCellEditing(TRUE);
     }
     HWND Edit() { return m_list.GetEditBox()->GetSafeHwnd(); }
+    // The box's own visibility, whether or not the host is shown.
+    bool BoxShown() { return (::GetWindowLongW(Edit(), GWL_STYLE) & WS_VISIBLE) != 0; }
     CString EditText()
     {
         wchar_t buf[256] = L"";
@@ -44,15 +46,16 @@ protected:
         const LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
         ::PostMessageW(m_list.GetSafeHwnd(), up, 0, at);
         ::SendMessageW(m_list.GetSafeHwnd(), down, down == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON, at);
-        PumpFor(30);
+        PumpWaiting();
     }
 };
 
 TEST_F(ReportEdit, TheNameIsSelectedWithoutItsExtension)
 {
+    m_dlg.ShowWindow(SW_SHOWNOACTIVATE);
     ASSERT_TRUE(m_list.BeginCellEdit(0, 0));
     EXPECT_TRUE(m_list.IsEditing());
-    EXPECT_TRUE(::IsWindowVisible(Edit()) || !m_dlg.IsWindowVisible());
+    EXPECT_TRUE(::IsWindowVisible(Edit())) << "the box shows over the shown list";
     EXPECT_EQ(EditText(), L"Song.Title.wma");
     EXPECT_EQ(Selection(), std::make_pair(0, 10));
     EXPECT_EQ(m_list.m_strEditOriginal, L"Song.Title.wma");
@@ -91,9 +94,11 @@ TEST_F(ReportEdit, TheBoxTakesTheColumnsAlignmentAndStepsPastAnImage)
 TEST_F(ReportEdit, EscCancelsAndEnterCommitsOnlyAChange)
 {
     ASSERT_TRUE(m_list.BeginCellEdit(1, 0));
+    EXPECT_TRUE(BoxShown());
     Type(L"Changed.wma");
     EXPECT_TRUE(Key(VK_ESCAPE));
     EXPECT_FALSE(m_list.IsEditing());
+    EXPECT_FALSE(BoxShown());
     EXPECT_EQ(Text(1, 0), L"Second.wma");
 
     ASSERT_TRUE(m_list.BeginCellEdit(1, 0));
@@ -111,7 +116,7 @@ TEST_F(ReportEdit, EscCancelsAndEnterCommitsOnlyAChange)
     EXPECT_TRUE(m_dlg.m_edited[0].editingDuringCall);
     EXPECT_EQ(m_dlg.m_edited[0].list, reinterpret_cast<LPARAM>(m_list.GetSafeHwnd()));
     EXPECT_EQ(m_list.m_strEditOriginal, L"Second.wma");
-    EXPECT_FALSE(::IsWindowVisible(Edit()));
+    EXPECT_FALSE(BoxShown());
 }
 
 TEST_F(ReportEdit, TheOwnerMayPutTheOldTextBackDuringTheNotification)
@@ -185,8 +190,10 @@ TEST_F(ReportEdit, OtherCodeSettingTextsLeavesTheEditRunning)
     m_list.SetItemText(0, 3, L"1.00");
     m_list.SetItemDouble(2, 5, 61.5, -1);
     std::thread loader([&] { m_list.SetItemText(0, 4, L"2026-12-17"); });
-    PumpUntil([&] { return Text(0, 4) == L"2026-12-17"; });
+    EXPECT_TRUE(PumpUntil([&] { return Text(0, 4) == L"2026-12-17"; }, 20000)) << "the loader's write";
     loader.join();
+    EXPECT_EQ(Text(0, 3), L"1.00");
+    EXPECT_EQ(Text(2, 5), L"61.5");
     EXPECT_TRUE(m_list.IsEditing());
     EXPECT_TRUE(m_dlg.m_edited.empty());
     EXPECT_EQ(Text(1, 0), L"Second.wma");

@@ -2,6 +2,7 @@
 // driven by messages on a hidden dialog.
 #include <gtest/gtest.h>
 
+#include "CellText.h"
 #include "ListHost.h"
 
 namespace {
@@ -90,18 +91,16 @@ TEST_F(ReportRows, TheStyleIsForcedToAReport)
     created.DestroyWindow();
 }
 
-TEST_F(ReportRows, NumbersAsCellTexts)
+// The formatting itself is CellTextTest's; here the number reaches its cell.
+TEST_F(ReportRows, ANumberIsWrittenFormattedIntoItsCell)
 {
     AddRow(L"n.wma");
-    struct Case {
-        double value;
-        int precision;
-        const wchar_t* text;
-    } cases[] = {{2.5, -1, L"2.5"}, {3.0, -1, L"3"}, {0.0, -1, L"0"}, {1.23456, 2, L"1.23"}};
-    for (const Case& c : cases) {
-        EXPECT_TRUE(m_list.SetItemDouble(0, 5, c.value, c.precision));
-        EXPECT_EQ(Text(0, 5), c.text);
-    }
+    AddRow(L"m.wma");
+    EXPECT_TRUE(m_list.SetItemDouble(1, 5, 1.23456, 2));
+    EXPECT_EQ(Text(1, 5), FormatCellDouble(1.23456, 2).c_str());
+    EXPECT_EQ(Text(0, 5), L"") << "only the cell named";
+    EXPECT_EQ(Text(1, 4), L"");
+    EXPECT_FALSE(m_list.SetItemDouble(2, 5, 1.0, -1)) << "no such row";
 }
 
 TEST_F(ReportRows, CellColoursByRowColumnOrAll)
@@ -225,15 +224,18 @@ TEST_F(ReportRows, AClickOnACheckBoxTogglesItAndTellsTheParent)
     AddRow(L"first.wma");
     AddRow(L"second.wma");
     m_list.ApplyStatesToItems(ITEMSTATE_ANY, ITEMSTATE_UNCHECKED);
-    RECT box;
-    ASSERT_TRUE(ListView_GetItemRect(m_list.GetSafeHwnd(), 1, &box, LVIR_ICON));
-    RECT label;
-    ListView_GetItemRect(m_list.GetSafeHwnd(), 1, &label, LVIR_BOUNDS);
-    // The state image sits at the very left of the row.
-    const LPARAM at = MAKELPARAM(label.left + 8, (label.top + label.bottom) / 2);
+    RECT row;
+    ASSERT_TRUE(ListView_GetItemRect(m_list.GetSafeHwnd(), 1, &row, LVIR_BOUNDS));
+    // The state image sits at the very left of the row: the list itself must
+    // place the point on row 1's check box.
+    LVHITTESTINFO hit = {};
+    hit.pt = {row.left + 8, (row.top + row.bottom) / 2};
+    ASSERT_EQ(ListView_HitTest(m_list.GetSafeHwnd(), &hit), 1);
+    ASSERT_TRUE(hit.flags & LVHT_ONITEMSTATEICON) << "hit flags " << hit.flags;
+    const LPARAM at = MAKELPARAM(hit.pt.x, hit.pt.y);
     ::PostMessageW(m_list.GetSafeHwnd(), WM_LBUTTONUP, 0, at);
     ::SendMessageW(m_list.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PumpFor(50);
+    PumpWaiting();
     EXPECT_TRUE(m_list.GetItemStateFlags(1) & ITEMSTATE_CHECKED);
     ASSERT_EQ(m_dlg.m_checks.size(), 1u);
     EXPECT_EQ(m_dlg.m_checks[0].first, WPARAM(1));

@@ -52,7 +52,7 @@ TEST_F(ReportSort, HeaderClicksSortByTypeThenName)
     EXPECT_EQ(Keys(), "{0,1}{2,0}");
     EXPECT_EQ(Names(), L"a.wma a2.wma b.wma c.wma ");
 
-    PumpFor(20);
+    PumpWaiting();
     ASSERT_EQ(m_dlg.m_sorted.size(), 3u);
     EXPECT_EQ(m_dlg.m_sorted[1], std::make_pair(WPARAM(2), LPARAM(0)));
     EXPECT_EQ(m_dlg.m_sorted[2], std::make_pair(WPARAM(0), LPARAM(1)));
@@ -146,7 +146,7 @@ TEST_F(ReportSort, OneRowIsNotReorderedButStillReportedAndColoured)
 {
     AddRow(L"only.wma");
     ClickHeader(4);
-    PumpFor(20);
+    PumpWaiting();
     ASSERT_EQ(m_dlg.m_sorted.size(), 1u);
     EXPECT_EQ(m_dlg.m_sorted[0], std::make_pair(WPARAM(4), LPARAM(1)));
     EXPECT_EQ(m_list.GetCellBackColor(0, 4), RGB(241, 242, 247));
@@ -170,23 +170,25 @@ TEST_F(ReportSort, NoKeysNoSort)
     AddRow(L"a.wma");
     m_list.m_arrSortKeys.RemoveAll();
     m_list.SortByKeys(0, 1, TRUE);
-    PumpFor(20);
+    PumpWaiting();
     EXPECT_EQ(Names(), L"b.wma a.wma ");
     EXPECT_TRUE(m_dlg.m_sorted.empty());
     EXPECT_EQ(g_bListBusy, 0);
 }
 
-TEST_F(ReportSort, StoredKeysAreCheckedAgainstTheColumns)
+// The rules of a stored key list are SortKeysTest's; here the list checks
+// against the columns it has now and replaces its keys either way.
+TEST_F(ReportSort, StoredKeysAreCheckedAgainstTheListsColumns)
 {
     const ColumnSortInfo good[] = {{3, 0}, {0, 1}};
     m_list.SetSortKeys(good, 2);
     EXPECT_EQ(Keys(), "{3,0}{0,1}");
-    const ColumnSortInfo outOfRange[] = {{8, 1}};
-    m_list.SetSortKeys(outOfRange, 1);
-    EXPECT_EQ(Keys(), "{0,1}");
-    const ColumnSortInfo twice[] = {{2, 1}, {2, 0}};
-    m_list.SetSortKeys(twice, 2);
-    EXPECT_EQ(Keys(), "{0,1}");
+    const ColumnSortInfo ninth[] = {{8, 1}};
+    m_list.SetSortKeys(ninth, 1);
+    EXPECT_EQ(Keys(), "{0,1}") << "eight columns: the stored list gives way to the default";
+    ASSERT_EQ(m_list.InsertColumn(8, L"Ninth", LVCFMT_LEFT, 50, -1), 8);
+    m_list.SetSortKeys(ninth, 1);
+    EXPECT_EQ(Keys(), "{8,1}");
 }
 
 TEST_F(ReportSort, ClicksAreRefusedWhileRowsAreFilledOrTheListIsBusy)
@@ -224,19 +226,19 @@ TEST_F(ReportSort, TheFileLoadersSortFromItsOwnThread)
 {
     for (int i = 40; i > 0; --i) AddRow((std::to_wstring(i % 7) + L"-" + std::to_wstring(100 + i)).c_str());
     std::atomic<bool> done{false};
-    int busySeen = 0;
     std::thread loader([&] {
         m_list.SortByKeys(0, m_list.GetItemCount() - 1, TRUE);
         done = true;
     });
-    ASSERT_TRUE(PumpUntil([&] {
-        busySeen |= g_bListBusy.load();
-        return done.load();
-    }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }, 20000));
     loader.join();
+    // The list's own thread turned redrawing off for the loader's sort while
+    // the list was marked busy, so that header clicks meanwhile are refused.
+    EXPECT_EQ(m_list.m_nBusyAtRedrawOff, 1);
+    EXPECT_EQ(m_list.m_nLastRedraw, 1);
     EXPECT_EQ(g_bListBusy, 0);
     for (int r = 1; r < m_list.GetItemCount(); ++r) EXPECT_LE(Text(r - 1, 0).Compare(Text(r, 0)), 0);
-    PumpFor(20);
+    PumpWaiting();
     EXPECT_EQ(m_dlg.m_sorted.size(), 1u);
 }
 

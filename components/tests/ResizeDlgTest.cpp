@@ -162,19 +162,18 @@ TEST_F(ResizeDlg, MaximizingHidesTheGripAndMinimizingChangesNothing)
     auto shown = [&] { return (::GetWindowLongW(Grip(), GWL_STYLE) & WS_VISIBLE) != 0; };
 
     m_dlg.ShowWindow(SW_MAXIMIZE);
-    PumpFor(30);
-    EXPECT_FALSE(shown());
+    EXPECT_TRUE(PumpUntil([&] { return m_dlg.IsZoomed() && !shown(); }));
     const CRect maxClient = Client();
     EXPECT_EQ(ControlRect(IDC_STRETCH).right, normal.right + maxClient.Width() - client0.Width());
     m_dlg.ShowWindow(SW_RESTORE);
-    PumpFor(30);
-    EXPECT_TRUE(shown());
+    EXPECT_TRUE(PumpUntil([&] { return !m_dlg.IsZoomed() && shown(); }));
     EXPECT_EQ(ControlRect(IDC_STRETCH), normal);
 
     m_dlg.ShowWindow(SW_MINIMIZE);
-    PumpFor(30);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg.IsIconic() != FALSE; }));
     m_dlg.ShowWindow(SW_RESTORE);
-    PumpFor(30);
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg.IsIconic(); }));
+    PumpWaiting();
     EXPECT_EQ(ControlRect(IDC_STRETCH), normal) << "measured against the size before minimizing";
 }
 

@@ -10,14 +10,8 @@ namespace {
 
 ::testing::Environment* const g_server = ::testing::AddGlobalTestEnvironment(new RegisteredServer);
 
-class BadInput : public ::testing::Test {
+class BadInput : public ControlTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_HRESULT_SUCCEEDED(m_apartment.Result());
-        ASSERT_HRESULT_SUCCEEDED(CreateControl(m_control));
-    }
-
     // After a refused Open nothing is open, and a good file opens and reads.
     void ExpectNothingOpenThenUsable()
     {
@@ -36,9 +30,6 @@ protected:
         EXPECT_EQ(count, 256);
         EXPECT_HRESULT_SUCCEEDED(m_control->Close());
     }
-
-    Apartment m_apartment{COINIT_MULTITHREADED};
-    ComPtr<IWmaFileControl> m_control;
 };
 
 struct BadFixture {

@@ -1,5 +1,5 @@
-// The control as a COM server: its registration, creation as Quillary does
-// it, its method table, the free-threaded marshaler, the answers with no file
+// The control as a COM server (its registration is RegistrationTest's):
+// creation as Quillary does it, its method table, the free-threaded marshaler, the answers with no file
 // open, and the DLL's own entry points.
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
@@ -11,16 +11,6 @@ namespace {
 
 ::testing::Environment* const g_server = ::testing::AddGlobalTestEnvironment(new RegisteredServer);
 
-const wchar_t kServerKey[] = L"CLSID\\{6ED74AE3-8066-4385-AABA-243E033F75A3}\\InprocServer32";
-
-std::wstring RegistryString(const wchar_t* key, const wchar_t* value)
-{
-    wchar_t buf[4096];
-    DWORD size = sizeof buf;
-    if (RegGetValueW(HKEY_CLASSES_ROOT, key, value, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS) return {};
-    return buf;
-}
-
 // The function in slot `index` of the object's method table.
 template <typename Fn>
 Fn Slot(IWmaFileControl* control, int index)
@@ -29,24 +19,11 @@ Fn Slot(IWmaFileControl* control, int index)
     return reinterpret_cast<Fn>(table[index]);
 }
 
-class Contract : public ::testing::Test {
+// Created on the UI thread, as Quillary does.
+class Contract : public ControlTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_HRESULT_SUCCEEDED(m_apartment.Result());
-        ASSERT_HRESULT_SUCCEEDED(CreateControl(m_control));
-    }
-
-    Apartment m_apartment{COINIT_APARTMENTTHREADED};
-    ComPtr<IWmaFileControl> m_control;
+    Contract() : ControlTest(COINIT_APARTMENTTHREADED) {}
 };
-
-TEST(Registration, NamesThisDllServedInProcessForBothModels)
-{
-    EXPECT_EQ(lstrcmpiW(RegistryString(kServerKey, nullptr).c_str(), ServerPath().c_str()), 0)
-        << Narrow(RegistryString(kServerKey, nullptr));
-    EXPECT_EQ(RegistryString(kServerKey, L"ThreadingModel"), L"Both");
-}
 
 // The methods sit at the table positions that Quillary calls, and the unused
 // positions answer E_NOTIMPL.

@@ -45,6 +45,12 @@ HRESULT CreateControl(ComPtr<IWmaFileControl>& control)
     return unknown->QueryInterface(IID_IWmaFileControl, reinterpret_cast<void**>(control.GetAddressOf()));
 }
 
+void ControlTest::SetUp()
+{
+    ASSERT_HRESULT_SUCCEEDED(m_apartment.Result());
+    ASSERT_HRESULT_SUCCEEDED(CreateControl(m_control));
+}
+
 HRESULT OpenFile(IWmaFileControl* control, const std::wstring& path)
 {
     BSTR b = SysAllocStringLen(path.data(), static_cast<UINT>(path.size()));

@@ -51,6 +51,17 @@ private:
 // Quillary's start-up does; the HRESULT of the first step that failed.
 HRESULT CreateControl(ComPtr<IWmaFileControl>& control);
 
+// A test that holds a control created as above, on this thread in an
+// apartment of the given model (the loader's and workers' by default).
+class ControlTest : public ::testing::Test {
+protected:
+    explicit ControlTest(DWORD model = COINIT_MULTITHREADED) : m_apartment(model) {}
+    void SetUp() override;
+
+    Apartment m_apartment;
+    ComPtr<IWmaFileControl> m_control;
+};
+
 // Open with a path held in a BSTR.
 HRESULT OpenFile(IWmaFileControl* control, const std::wstring& path);
 

@@ -10,14 +10,8 @@ namespace {
 
 ::testing::Environment* const g_server = ::testing::AddGlobalTestEnvironment(new RegisteredServer);
 
-class Decode : public ::testing::Test {
+class Decode : public ControlTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_HRESULT_SUCCEEDED(m_apartment.Result());
-        ASSERT_HRESULT_SUCCEEDED(CreateControl(m_control));
-    }
-
     // Opens and reads a whole file in the control's current output format.
     ReadOutcome Decoded(const std::wstring& path, long frames = 4096)
     {
@@ -30,8 +24,6 @@ protected:
         return r;
     }
 
-    Apartment m_apartment{COINIT_MULTITHREADED};
-    ComPtr<IWmaFileControl> m_control;
 };
 
 class EveryFixture : public Decode, public ::testing::WithParamInterface<const wchar_t*> {};

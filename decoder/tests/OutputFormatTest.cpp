@@ -10,17 +10,7 @@ namespace {
 
 ::testing::Environment* const g_server = ::testing::AddGlobalTestEnvironment(new RegisteredServer);
 
-class OutputFormat : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_HRESULT_SUCCEEDED(m_apartment.Result());
-        ASSERT_HRESULT_SUCCEEDED(CreateControl(m_control));
-    }
-
-    Apartment m_apartment{COINIT_MULTITHREADED};
-    ComPtr<IWmaFileControl> m_control;
-};
+using OutputFormat = ControlTest;
 
 struct Conversion {
     const wchar_t* fixture;

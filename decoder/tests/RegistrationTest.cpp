@@ -19,12 +19,13 @@ bool ClassKeyExists()
     return true;
 }
 
-std::wstring ServerOnRecord()
+// A value of the class's InprocServer32 key (nullptr: the server's path).
+std::wstring ServerOnRecord(const wchar_t* value = nullptr)
 {
     wchar_t buf[4096];
     DWORD size = sizeof buf;
     std::wstring key = std::wstring(kClassKey) + L"\\InprocServer32";
-    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), value, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
         return {};
     return buf;
 }
@@ -51,14 +52,16 @@ TEST_F(Registration, UnregisteringRemovesTheClassAndRegisteringRestoresIt)
     EXPECT_HRESULT_SUCCEEDED(CreateControl(control));
 }
 
-// The registration names the DLL's own full path, wherever it lies.
-TEST_F(Registration, RecordsTheRegisteredCopysOwnPath)
+// The registration names the DLL's own full path, wherever it lies, served
+// in-process for both apartment models.
+TEST_F(Registration, RecordsTheRegisteredCopysOwnPathForBothModels)
 {
     TempDir dir(L"reg dir");
     const std::wstring copy = dir / L"NCTWMAFile2.dll";
     ASSERT_TRUE(CopyFileW(ServerPath().c_str(), copy.c_str(), FALSE));
     ASSERT_EQ(RunRegsvr32(copy), 0);
     EXPECT_EQ(lstrcmpiW(ServerOnRecord().c_str(), copy.c_str()), 0) << Narrow(ServerOnRecord());
+    EXPECT_EQ(ServerOnRecord(L"ThreadingModel"), L"Both");
     {
         Apartment apartment(COINIT_APARTMENTTHREADED);
         ComPtr<IWmaFileControl> control;
@@ -66,7 +69,8 @@ TEST_F(Registration, RecordsTheRegisteredCopysOwnPath)
     }
     CoFreeUnusedLibrariesEx(0, 0);  // so that the copy can be deleted with its folder
     ASSERT_EQ(RunRegsvr32(ServerPath()), 0);
-    EXPECT_EQ(lstrcmpiW(ServerOnRecord().c_str(), ServerPath().c_str()), 0);
+    EXPECT_EQ(lstrcmpiW(ServerOnRecord().c_str(), ServerPath().c_str()), 0) << Narrow(ServerOnRecord());
+    EXPECT_EQ(ServerOnRecord(L"ThreadingModel"), L"Both");
 }
 
 }  // namespace

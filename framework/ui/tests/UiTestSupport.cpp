@@ -9,22 +9,6 @@ CTestApp& TestApp()
     return theApp;
 }
 
-bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs)
-{
-    const DWORD start = ::GetTickCount();
-    while (!pred()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return false;
-        MSG msg;
-        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
 LPCTSTR TestWindowClass()
 {
     static const LPCTSTR name = [] {

@@ -1,9 +1,10 @@
-// Shared by the window layer's tests: the application object and a message pump.
+// Shared by the window layer's tests: the application object and a test window class.
 #pragma once
 
 #include <functional>
 
 #include "Framework.h"
+#include "MessagePump.h"
 
 class CTestApp : public CWinApp {
 public:
@@ -20,8 +21,7 @@ public:
 
 CTestApp& TestApp();
 
-// Handles this thread's messages until pred() holds; false after timeoutMs.
-bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs = 5000);
+using testing_support::PumpUntil;
 
 // A registered top-level window class with the default window procedure.
 LPCTSTR TestWindowClass();
