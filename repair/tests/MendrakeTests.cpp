@@ -12,11 +12,10 @@
 
 using testing_support::DistPath;
 using testing_support::Narrow;
+using testing_support::Picture;
 using testing_support::ProgramDir;
-using testing_support::RunHost;
-using testing_support::ShellQuote;
+using testing_support::ReadPicture;
 using testing_support::TempDir;
-using testing_support::UnixPath;
 
 namespace {
 
@@ -110,15 +109,24 @@ WmaServer FindWmaServer()
     return {ProgramDir() + L"mendrake_test_server_ok.dll", TEST_SERVER_CLSID};
 }
 
+// A picture of the dialog for a person to look at; the log's texts and
+// colours are asserted through the log itself (ExpectLog). The picture is
+// read back to check that it shows the log with blue and red lines.
 void Screenshot(const MendrakeDriver& mendrake, const std::wstring& name)
 {
-    RECT rc;
-    ::GetWindowRect(mendrake.Dialog(), &rc);
-    const std::string png = UnixPath(ProgramDir() + name);
-    const std::string crop = std::to_string(rc.right - rc.left) + "x" + std::to_string(rc.bottom - rc.top) + "+" +
-                             std::to_string(rc.left) + "+" + std::to_string(rc.top);
-    const auto r = RunHost("import -window root -crop " + crop + " " + ShellQuote(png));
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    RECT rc, log;
+    ASSERT_TRUE(::GetWindowRect(mendrake.Dialog(), &rc));
+    ASSERT_TRUE(::GetWindowRect(mendrake.Control(IDC_REPAIR_LOG), &log));
+    const std::wstring png = ProgramDir() + name;
+    const auto r = testing_support::Screenshot(png, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Picture picture = ReadPicture(png);
+    ASSERT_EQ(picture.width, rc.right - rc.left) << "the picture reads back, cut to the dialog";
+    // The log's place in the picture, its border left out.
+    const int left = log.left - rc.left + 2, top = log.top - rc.top + 2;
+    const int right = log.right - rc.left - 2, bottom = log.bottom - rc.top - 2;
+    EXPECT_GT(picture.Count(left, top, right, bottom, kBlue, 60), 20) << "blue lines in the log";
+    EXPECT_GT(picture.Count(left, top, right, bottom, kRed, 60), 20) << "red lines in the log";
 }
 
 TEST(Mendrake, StartsWithTheIntroductionInBlueAndTheFocusOnRepair)
@@ -262,23 +270,60 @@ TEST(Mendrake, RegistersServersForRealInAFolderWithSpacesAndReportsFailuresInRed
     ::RegDeleteTreeW(HKEY_CLASSES_ROOT, clsidKey.c_str());
 }
 
+// The events by which the gated test server tells that its registration has
+// begun and waits for the test to let it finish (see TestComServer.cpp).
+class GatedRegistration {
+public:
+    GatedRegistration()
+        : m_name(L"Mendrake test gate " + std::to_wstring(::GetCurrentProcessId())),
+          m_hGate(::CreateEventW(NULL, TRUE, FALSE, m_name.c_str())),
+          m_hEntered(::CreateEventW(NULL, TRUE, FALSE, (m_name + L" entered").c_str()))
+    {
+    }
+    ~GatedRegistration()
+    {
+        Open();
+        if (m_hGate) ::CloseHandle(m_hGate);
+        if (m_hEntered) ::CloseHandle(m_hEntered);
+    }
+    GatedRegistration(const GatedRegistration&) = delete;
+    GatedRegistration& operator=(const GatedRegistration&) = delete;
+
+    bool Ready() const { return m_hGate != NULL && m_hEntered != NULL; }
+    std::wstring Environment() const { return L"MENDRAKE_TEST_GATE=" + m_name; }
+    bool WaitEntered(DWORD nMilliseconds) const { return ::WaitForSingleObject(m_hEntered, nMilliseconds) == WAIT_OBJECT_0; }
+    void Open() const
+    {
+        if (m_hGate) ::SetEvent(m_hGate);
+    }
+
+private:
+    std::wstring m_name;
+    HANDLE m_hGate;
+    HANDLE m_hEntered;
+};
+
 TEST(Mendrake, KeepsAnsweringWhileARegistrationRuns)
 {
     TempDir dir(L"mendrake");
-    CopyInto(ProgramDir() + L"mendrake_test_server_slow.dll", dir / L"NCTAudioPlayer2.dll");
-    MendrakeDriver mendrake(dir.Path());
+    CopyInto(ProgramDir() + L"mendrake_test_server_gated.dll", dir / L"NCTAudioPlayer2.dll");
+    GatedRegistration gate;
+    ASSERT_TRUE(gate.Ready()) << ::GetLastError();
+    MendrakeDriver mendrake(dir.Path(), L"Mendrake.exe", {gate.Environment()});
     mendrake.PostPressRepair();
     mendrake.PostPressRepair(); // a second press meanwhile waits for the first walk to end
-    // The server takes 1.5 s to register; the dialog answers meanwhile, and
-    // the walk has not gone past it.
-    ::Sleep(500);
-    EXPECT_TRUE(mendrake.Answers(300));
+    // The registration is held inside the server until the gate opens: the
+    // dialog answers meanwhile, and the walk has not gone past it.
+    ASSERT_TRUE(gate.WaitEntered(60000)) << "the server's registration did not begin";
+    EXPECT_TRUE(mendrake.Answers(10000));
     EXPECT_EQ(mendrake.LogText().find(L"Done!"), std::wstring::npos);
+    gate.Open();
     const std::vector<Expected> expected =
         Introduction() + Block({{L"NCTAudioPlayer2.dll repaired.", kBlue}}) +
         Block({{L"NCTAudioPlayer2.dll repaired.", kBlue}});
-    for (int i = 0; i < 100 && mendrake.LogLines().size() < expected.size(); ++i)
-        ::Sleep(100);
+    const DWORD start = ::GetTickCount();
+    while (mendrake.LogLines().size() < expected.size() && ::GetTickCount() - start < 60000)
+        ::Sleep(20);
     ExpectLog(mendrake, expected);
     Regsvr32(L"/u /s \"" + (dir / L"NCTAudioPlayer2.dll") + L"\"");
     ::RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + TEST_SERVER_CLSID).c_str());

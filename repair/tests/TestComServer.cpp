@@ -1,6 +1,7 @@
 // A tiny in-process COM server for Mendrake's tests. DllRegisterServer
 // registers one class id under HKEY_CLASSES_ROOT\CLSID, or fails
-// (TEST_SERVER_FAILS), or first takes its time (TEST_SERVER_SLOW).
+// (TEST_SERVER_FAILS), or first waits for the test to let it go
+// (TEST_SERVER_GATED; see GatedRegistration in the tests).
 #include <windows.h>
 
 #include "TestServerClsid.h"
@@ -13,6 +14,28 @@ HMODULE g_hModule = NULL;
 {
     return RegSetValueExW(hKey, pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(pszValue),
                           static_cast<DWORD>((lstrlenW(pszValue) + 1) * sizeof(WCHAR)));
+}
+
+// The test names two events in MENDRAKE_TEST_GATE ("<name>"): the server sets
+// "<name> entered" and waits for "<name>" before it registers. Without the
+// variable, or after a bound far beyond any test, it registers at once.
+[[maybe_unused]] void PassGate()
+{
+    WCHAR szName[200];
+    const DWORD n = GetEnvironmentVariableW(L"MENDRAKE_TEST_GATE", szName, 180);
+    if (n == 0 || n >= 180)
+        return;
+    HANDLE hGate = OpenEventW(SYNCHRONIZE, FALSE, szName);
+    lstrcatW(szName, L" entered");
+    HANDLE hEntered = OpenEventW(EVENT_MODIFY_STATE, FALSE, szName);
+    if (hEntered) {
+        SetEvent(hEntered);
+        CloseHandle(hEntered);
+    }
+    if (hGate) {
+        WaitForSingleObject(hGate, 120000);
+        CloseHandle(hGate);
+    }
 }
 
 }  // namespace
@@ -29,8 +52,8 @@ extern "C" __declspec(dllexport) HRESULT __stdcall DllRegisterServer()
 #ifdef TEST_SERVER_FAILS
     return E_FAIL;
 #else
-#ifdef TEST_SERVER_SLOW
-    Sleep(1500);
+#ifdef TEST_SERVER_GATED
+    PassGate();
 #endif
     WCHAR szPath[4 * MAX_PATH];
     const DWORD n = GetModuleFileNameW(g_hModule, szPath, 4 * MAX_PATH);
