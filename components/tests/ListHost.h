@@ -19,7 +19,8 @@ public:
     int m_nThrowAfterCompares = -1;     // a key read that throws, for the sort's clean-up
     int m_nCompares = 0;
     int m_nLastRedraw = -1;             // the last WM_SETREDRAW's wParam
-    int m_nBusyAtRedrawOff = -1;        // g_bListBusy when redrawing was last turned off
+    int m_nRedrawOffs = 0;              // WM_SETREDRAW(FALSE) messages
+    int m_nRedrawOffsIdle = 0;          // those of them that came while g_bListBusy was clear
 
     size_t RecordCount() const { return m_records.Count(); }
 
@@ -36,7 +37,10 @@ protected:
     {
         if (message == WM_SETREDRAW) {
             m_nLastRedraw = static_cast<int>(wParam);
-            if (!wParam) m_nBusyAtRedrawOff = g_bListBusy.load();
+            if (!wParam) {
+                ++m_nRedrawOffs;
+                if (!g_bListBusy) ++m_nRedrawOffsIdle;
+            }
         }
         return CReportCtrl::WindowProc(message, wParam, lParam);
     }

@@ -226,15 +226,17 @@ TEST_F(ReportSort, TheFileLoadersSortFromItsOwnThread)
 {
     for (int i = 40; i > 0; --i) AddRow((std::to_wstring(i % 7) + L"-" + std::to_wstring(100 + i)).c_str());
     std::atomic<bool> done{false};
+    m_list.m_nRedrawOffs = m_list.m_nRedrawOffsIdle = 0;
     std::thread loader([&] {
         m_list.SortByKeys(0, m_list.GetItemCount() - 1, TRUE);
         done = true;
     });
     ASSERT_TRUE(PumpUntil([&] { return done.load(); }, 20000));
     loader.join();
-    // The list's own thread turned redrawing off for the loader's sort while
-    // the list was marked busy, so that header clicks meanwhile are refused.
-    EXPECT_EQ(m_list.m_nBusyAtRedrawOff, 1);
+    // Redrawing went off for the loader's sort only while the list was
+    // marked busy, so that header clicks meanwhile are refused.
+    EXPECT_GT(m_list.m_nRedrawOffs, 0);
+    EXPECT_EQ(m_list.m_nRedrawOffsIdle, 0);
     EXPECT_EQ(m_list.m_nLastRedraw, 1);
     EXPECT_EQ(g_bListBusy, 0);
     for (int r = 1; r < m_list.GetItemCount(); ++r) EXPECT_LE(Text(r - 1, 0).Compare(Text(r, 0)), 0);
