@@ -113,6 +113,7 @@ LRESULT CBatchHost::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_SETTEXT:
         m_titles.emplace_back(reinterpret_cast<LPCWSTR>(lParam));
+        if (m_onTitle) m_onTitle(m_titles.back());
         break;
     case WM_TIMER:
         if (wParam == TIMER_LOG_AUTOSIZE && !m_dlg.m_bRunning) KillTimer(hWnd, wParam);
