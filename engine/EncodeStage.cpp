@@ -213,7 +213,6 @@ uint32_t TakeChunk(CConversionTask& task, int* pSamples, uint32_t nChunk, bool& 
     return n;
 }
 
-
 // Encodes until the source is drained or the run stops; FALSE after a failed chunk.
 BOOL EncodeAll(CConversionTask& task, CLameStream& stream, COutput& output, std::vector<BYTE>& buffer)
 {
@@ -250,7 +249,6 @@ BOOL EncodeAll(CConversionTask& task, CLameStream& stream, COutput& output, std:
     }
     return TRUE;
 }
-
 
 // Flushes the stream into the file, closes both and tags the file.
 void FinishFile(const CString& strPath, CLameStream& stream, COutput& output, std::vector<BYTE>& buffer)
