@@ -18,8 +18,7 @@ constexpr DWORD STAGE_WAIT_MS = 10000;
 void WaitUntilEnded(CWinThread* pThread)
 {
     if (!pThread) return;
-    while (WaitForSingleObject(pThread->m_hThread, STAGE_WAIT_MS) == WAIT_TIMEOUT) {
-    }
+    while (WaitForSingleObject(pThread->m_hThread, STAGE_WAIT_MS) == WAIT_TIMEOUT) ++g_nStageWaitTimeouts;
 }
 
 float SecondsSince(DWORD dwStart)
@@ -33,6 +32,8 @@ float Speed(float fAudioSeconds, float fSeconds)
 }
 
 }  // namespace
+
+std::atomic<unsigned> g_nStageWaitTimeouts(0);
 
 UINT ConvertThreadProc(LPVOID pParam)
 {
@@ -59,7 +60,8 @@ void CConvProg::ConvertTasks()
 
         CConversionTask task(m_arrTasks[m_nCurTask]);
         const CString strFolder = task.m_strDstPath.Left(task.m_strDstPath.ReverseFind(L'\\'));
-        if (!PathFileExistsW(strFolder) && !CreateFolderPath(strFolder)) {
+        // A relative or empty folder would name one in the current folder.
+        if (!IsAbsolutePath(strFolder) || (!PathFileExistsW(strFolder) && !CreateFolderPath(strFolder))) {
             PostConvertLogF(LOG_ERROR, L"Fail to create folder %s !", (LPCWSTR)strFolder);
             m_bRunning = FALSE;
             return;

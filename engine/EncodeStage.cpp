@@ -8,6 +8,8 @@
 #include "EngineSupport.h"
 #include "InfoTag.h"
 #include "LameEnc.h"
+#include "OutputFile.h"
+#include "ProgressTimer.h"
 #include "Settings.h"
 
 #include <cstdio>
@@ -36,6 +38,14 @@ void StopWithError(LPCWSTR pszLine)
     g_pConvProg->m_bRunning = FALSE;
 }
 
+template <typename... Args>
+void StopWithErrorF(LPCWSTR pszFormat, const Args&... args)
+{
+    CString strLine;
+    strLine.Format(pszFormat, args...);
+    StopWithError(strLine);
+}
+
 // Reports the first failed write of a file only.
 class CWriteFailure {
 public:
@@ -50,15 +60,209 @@ private:
     bool m_bReported = false;
 };
 
-BOOL WriteBlock(FILE* pFile, const BYTE* pData, DWORD nBytes)
-{
-    return nBytes == 0 || std::fwrite(pData, 1, nBytes, pFile) == nBytes;
-}
-
 template <typename T>
 void Add(std::atomic<T>& counter, T value)  // single writer: no read-modify-write needed
 {
     counter.store(counter.load() + value);
+}
+
+// The loaded library's entry points; FALSE, reported, when there are none.
+BOOL LoadEncoder(LameEntryPoints& lame)
+{
+    HMODULE hLame = LoadLameEncLibrary();
+    if (!hLame) {
+        StopWithError(L"Error loading lame_enc.dll");
+        AfxMessageBox(L"Error Loading Lame_enc.dll", MB_ICONERROR);
+        return FALSE;
+    }
+    if (!lame.Resolve(hLame)) {
+        StopWithError(L"Unable to get LAME interfaces");
+        AfxMessageBox(L"Unable to Get LAME Interfaces", MB_ICONERROR);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The MP3 file; closed without a report unless Close is called.
+class COutput {
+public:
+    ~COutput()
+    {
+        if (m_pFile) std::fclose(m_pFile);
+    }
+    BOOL Create(const CString& strRequested, CString& strPath)
+    {
+        m_pFile = CreateOutputFile(strRequested, strPath);
+        return m_pFile != NULL;
+    }
+    void Write(const BYTE* pData, DWORD nBytes)
+    {
+        if (nBytes > 0 && std::fwrite(pData, 1, nBytes, m_pFile) != nBytes) m_failure.Report();
+    }
+    // Buffered data reaches the disk here; a failure is a failed write. The
+    // explicit flush reports it also where fclose would not.
+    void Close()
+    {
+        const bool bFlushed = std::fflush(m_pFile) == 0;
+        if (std::fclose(m_pFile) != 0 || !bFlushed) m_failure.Report();
+        m_pFile = NULL;
+    }
+    CWriteFailure& Failure() { return m_failure; }
+
+private:
+    FILE* m_pFile = NULL;
+    CWriteFailure m_failure;
+};
+
+// One LAME stream; beCloseStream is called exactly once, by Close or at the
+// end of the scope, whichever path the encoding takes.
+class CLameStream {
+public:
+    explicit CLameStream(const LameEntryPoints& lame) : m_lame(lame) {}
+    ~CLameStream() { Close(); }
+    CLameStream(const CLameStream&) = delete;
+    CLameStream& operator=(const CLameStream&) = delete;
+
+    // 0 or the library's error; a stream that cannot take samples is an error too.
+    BE_ERR Open(BE_CONFIG& cfg)
+    {
+        static const wchar_t kEmpty[] = L"";
+        BE_ERR err = m_lame.beInitStream(&cfg, &m_nChunk, &m_nBufferSize, &m_hStream, 0, 0, kEmpty, kEmpty, kEmpty,
+                                         kEmpty, kEmpty, kEmpty, kEmpty, 0, 0, 30, 5, 16000, 2400);
+        if (err == 0 && (m_nChunk == 0 || m_nBufferSize == 0)) err = DWORD(-1);
+        return err;
+    }
+    // Its result is not needed: the stream is given up either way.
+    void Close()
+    {
+        if (m_hStream && !m_bClosed) m_lame.beCloseStream(m_hStream);
+        m_bClosed = true;
+    }
+
+    const LameEntryPoints& m_lame;
+    HBE_STREAM m_hStream = NULL;
+    DWORD m_nChunk = 0;       // interleaved samples per call
+    DWORD m_nBufferSize = 0;  // bytes of output per call at most
+
+private:
+    bool m_bClosed = false;
+};
+
+// Samples of one chunk, split into the library's channel buffers at its scale.
+class CChannelBuffers {
+public:
+    CChannelBuffers(DWORD nChunk, bool bMono)
+        : m_bMono(bMono), m_left(bMono ? nChunk : nChunk / 2), m_right(bMono ? 0 : nChunk / 2)
+    {
+    }
+    // The frames of n interleaved samples.
+    DWORD Split(const int* pSamples, uint32_t n)
+    {
+        if (m_bMono) {
+            for (uint32_t i = 0; i < n; ++i) m_left[i] = pSamples[i] * SAMPLE_SCALE;
+            return n;
+        }
+        const DWORD nFrames = n / 2;
+        for (DWORD i = 0; i < nFrames; ++i) {
+            m_left[i] = pSamples[2 * i] * SAMPLE_SCALE;
+            m_right[i] = pSamples[2 * i + 1] * SAMPLE_SCALE;
+        }
+        return nFrames;
+    }
+    float* Left() { return m_left.data(); }
+    float* Right() { return m_bMono ? NULL : m_right.data(); }
+
+private:
+    bool m_bMono;
+    std::vector<float> m_left, m_right;
+};
+
+void CountEncoded(const CConversionTask& task, uint32_t n)
+{
+    CConvProg* pDlg = g_pConvProg;
+    Add(pDlg->m_nFileDoneSamples, uint64_t(n));
+    Add(pDlg->m_nDoneSamples, uint64_t(n));
+    const float fSeconds = task.SamplesToSeconds(n);
+    Add(pDlg->m_fDoneSeconds, fSeconds);
+    Add(pDlg->m_fFileDoneSeconds, fSeconds);
+}
+
+// The destination that the batch asked for, before the worker took a free
+// variant of it: the next free name is counted from there.
+CString RequestedDestination(const CConversionTask& task)
+{
+    CConvProg* pDlg = g_pConvProg;
+    const int nTask = pDlg->m_nCurTask;
+    return nTask < pDlg->m_arrTasks.GetSize() ? pDlg->m_arrTasks[nTask].m_strDstPath : task.m_strDstPath;
+}
+
+// Reads a whole chunk, or once no producer is left what remains (bLastChunk);
+// 0 and not the last: wait for the producers.
+uint32_t TakeChunk(CConversionTask& task, int* pSamples, uint32_t nChunk, bool& bLastChunk)
+{
+    RingBuffer<int, 1>* pSource = task.m_pEncodeSource;
+    uint32_t n = pSource->GetReadable(0);
+    if (n < nChunk) {
+        if (task.m_bDecoding || task.m_bProcessing) return 0;
+        // No producer is left: what is readable now is all there will be.
+        n = pSource->GetReadable(0);
+        if (n < nChunk) bLastChunk = true;
+    }
+    if (n > nChunk) n = nChunk;
+    pSource->Read(pSamples, n, 0);
+    return n;
+}
+
+// Encodes until the source is drained or the run stops; FALSE after a failed chunk.
+BOOL EncodeAll(CConversionTask& task, CLameStream& stream, COutput& output, std::vector<BYTE>& buffer)
+{
+    CConvProg* pDlg = g_pConvProg;
+    const DWORD nChunk = stream.m_nChunk;
+    std::vector<int> samples(nChunk);
+    CChannelBuffers channels(nChunk, task.m_nOutChannels == 1);
+    CProgressTimer progress(PROGRESS_PERIOD_MS);
+
+    while (pDlg->m_bRunning) {
+        if (pDlg->m_bPaused) {  // the loop's own test ends the wait when the run stops
+            Sleep(100);
+            continue;
+        }
+        if (progress.Due()) ReportProgress(task, FALSE);
+
+        bool bLastChunk = false;
+        const uint32_t n = TakeChunk(task, samples.data(), nChunk, bLastChunk);
+        if (n == 0 && !bLastChunk) {
+            Sleep(1);  // a producer is still at work
+            continue;
+        }
+        const DWORD nFrames = channels.Split(samples.data(), n);
+        DWORD nBytes = 0;
+        const BE_ERR err = stream.m_lame.beEncodeChunkFloatS16NI(stream.m_hStream, nFrames, channels.Left(),
+                                                                 channels.Right(), buffer.data(), &nBytes);
+        if (err != 0) {
+            StopWithErrorF(L"beEncodeChunk() failed (%lu)", (unsigned long)err);
+            return FALSE;
+        }
+        output.Write(buffer.data(), nBytes);
+        CountEncoded(task, n);
+        if (bLastChunk) break;
+    }
+    return TRUE;
+}
+
+// Flushes the stream into the file, closes both and tags the file.
+void FinishFile(const CString& strPath, CLameStream& stream, COutput& output, std::vector<BYTE>& buffer)
+{
+    DWORD nFlushed = 0;
+    const BE_ERR err = stream.m_lame.beDeinitStream(stream.m_hStream, buffer.data(), &nFlushed);
+    if (err != 0) StopWithErrorF(L"beExitStream failed (%lu)", (unsigned long)err);
+    output.Write(buffer.data(), nFlushed);
+    stream.Close();  // before the tag, which the library writes from the closed stream
+    output.Close();
+    // A file whose writing failed is not tagged: the library would find no
+    // frame to update and show a message box of its own.
+    if (err == 0 && !output.Failure().Reported() && !WriteInfoTag(stream.m_lame, stream.m_hStream, strPath))
+        output.Failure().Report();
 }
 
 }  // namespace
@@ -83,125 +287,31 @@ BOOL CConversionTask::RunEncoder()
 
 BOOL CConversionTask::EncodeMp3()
 {
-    CConvProg* pDlg = g_pConvProg;
-    HMODULE hLame = LoadLameEncLibrary();
-    if (!hLame) {
-        StopWithError(L"Error loading lame_enc.dll");
-        AfxMessageBox(L"Error Loading Lame_enc.dll", MB_ICONERROR);
-        return FALSE;
-    }
     LameEntryPoints lame;
-    if (!lame.Resolve(hLame)) {
-        StopWithError(L"Unable to get LAME interfaces");
-        AfxMessageBox(L"Unable to Get LAME Interfaces", MB_ICONERROR);
-        return FALSE;
-    }
+    if (!LoadEncoder(lame)) return FALSE;
 
     BE_CONFIG cfg;
     FillLameConfig(cfg, m_nOutRate, m_nOutChannels, g_nBitrates[g_nLameBits], g_nLameQuality);
 
-    FILE* pFile = _wfopen(m_strDstPath, L"w+b");
-    if (!pFile) {
-        PostConvertLogF(LOG_ERROR, L"Error creating file %s", (LPCWSTR)m_strDstPath);
-        pDlg->m_bRunning = FALSE;
+    COutput output;
+    const CString strChosen = m_strDstPath;
+    if (!output.Create(RequestedDestination(*this), m_strDstPath)) {
+        StopWithErrorF(L"Error creating file %s", (LPCWSTR)m_strDstPath);
         return FALSE;
     }
+    if (m_strDstPath != strChosen)  // a file took the chosen name meanwhile
+        PostConvertLogF(LOG_INFO, L"Destination: %s.", (LPCWSTR)m_strDstPath);
 
-    DWORD nChunk = 0, nBufferSize = 0;
-    HBE_STREAM hStream = NULL;
-    static const wchar_t kEmpty[] = L"";
-    BE_ERR err = lame.beInitStream(&cfg, &nChunk, &nBufferSize, &hStream, 0, 0, kEmpty, kEmpty, kEmpty, kEmpty,
-                                   kEmpty, kEmpty, kEmpty, 0, 0, 30, 5, 16000, 2400);
-    if (err == 0 && (nChunk == 0 || nBufferSize == 0)) err = DWORD(-1);  // a stream that cannot take samples
+    CLameStream stream(lame);
+    const BE_ERR err = stream.Open(cfg);
     if (err != 0) {
-        PostConvertLogF(LOG_ERROR, L"Error opening encoding stream (%lu)", (unsigned long)err);
-        pDlg->m_bRunning = FALSE;
-        if (hStream) lame.beCloseStream(hStream);
-        std::fclose(pFile);
+        StopWithErrorF(L"Error opening encoding stream (%lu)", (unsigned long)err);
         return FALSE;
     }
-
-    const bool bMono = m_nOutChannels == 1;
-    std::vector<BYTE> output(nBufferSize);
-    std::vector<int> samples(nChunk);
-    std::vector<float> left(bMono ? nChunk : nChunk / 2), right(bMono ? 0 : nChunk / 2);
-    RingBuffer<int, 1>* pSource = m_pEncodeSource;
-    CWriteFailure writeFailure;
-    DWORD dwLast = GetTickCount();
-
-    while (pDlg->m_bRunning) {
-        if (pDlg->m_bPaused) {  // the loop's own test ends the wait when the run stops
-            Sleep(100);
-            continue;
-        }
-        if (GetTickCount() - PROGRESS_PERIOD_MS > dwLast) {
-            dwLast = GetTickCount();
-            ReportProgress(*this, FALSE);
-        }
-
-        uint32_t n = pSource->GetReadable(0);
-        bool bLastChunk = false;
-        if (n >= nChunk) {
-            n = nChunk;
-        } else if (m_bDecoding || m_bProcessing) {
-            Sleep(1);
-            continue;
-        } else {
-            // No producer is left: what is readable now is all there will be.
-            n = pSource->GetReadable(0);
-            if (n >= nChunk) n = nChunk;
-            else bLastChunk = true;
-        }
-        pSource->Read(samples.data(), n, 0);
-
-        DWORD nFrames, nBytes = 0;
-        if (bMono) {
-            for (uint32_t i = 0; i < n; ++i) left[i] = samples[i] * SAMPLE_SCALE;
-            nFrames = n;
-        } else {
-            nFrames = n / 2;
-            for (DWORD i = 0; i < nFrames; ++i) {
-                left[i] = samples[2 * i] * SAMPLE_SCALE;
-                right[i] = samples[2 * i + 1] * SAMPLE_SCALE;
-            }
-        }
-        err = lame.beEncodeChunkFloatS16NI(hStream, nFrames, left.data(), bMono ? NULL : right.data(), output.data(),
-                                           &nBytes);
-        if (err != 0) {
-            lame.beCloseStream(hStream);
-            PostConvertLogF(LOG_ERROR, L"beEncodeChunk() failed (%lu)", (unsigned long)err);
-            pDlg->m_bRunning = FALSE;
-            std::fclose(pFile);  // without flush, second close, tag or final report
-            return TRUE;
-        }
-        if (!WriteBlock(pFile, output.data(), nBytes)) writeFailure.Report();
-
-        Add(pDlg->m_nFileDoneSamples, uint64_t(n));
-        Add(pDlg->m_nDoneSamples, uint64_t(n));
-        const float fSeconds = SamplesToSeconds(n);
-        Add(pDlg->m_fDoneSeconds, fSeconds);
-        Add(pDlg->m_fFileDoneSeconds, fSeconds);
-        if (bLastChunk) break;
-    }
-
-    // Closing sequence: flush, close the stream and the file, tag, last report.
-    DWORD nFlushed = 0;
-    err = lame.beDeinitStream(hStream, output.data(), &nFlushed);
-    const bool bFlushed = err == 0;
-    if (!bFlushed) {
-        lame.beCloseStream(hStream);
-        PostConvertLogF(LOG_ERROR, L"beExitStream failed (%lu)", (unsigned long)err);
-        pDlg->m_bRunning = FALSE;
-    }
-    if (nFlushed > 0 && !WriteBlock(pFile, output.data(), nFlushed)) writeFailure.Report();
-    if (bFlushed) lame.beCloseStream(hStream);
-    // Buffered data reaches the disk here; a failure is a failed write. The
-    // explicit flush reports it also where fclose would not.
-    const bool bFlushedToDisk = std::fflush(pFile) == 0;
-    if (std::fclose(pFile) != 0 || !bFlushedToDisk) writeFailure.Report();
-    // A file whose writing failed is not tagged: the library would find no
-    // frame to update and show a message box of its own.
-    if (bFlushed && !writeFailure.Reported() && !WriteInfoTag(lame, hStream, m_strDstPath)) writeFailure.Report();
+    std::vector<BYTE> buffer(stream.m_nBufferSize);
+    if (!EncodeAll(*this, stream, output, buffer)) return TRUE;  // no flush, tag or last report after a failed chunk
+    FinishFile(m_strDstPath, stream, output, buffer);
     ReportProgress(*this, TRUE);
     return TRUE;
 }
+

@@ -37,6 +37,14 @@ BOOL CreateFolderPath(LPCWSTR pszPath)
     }
 }
 
+BOOL IsAbsolutePath(LPCWSTR pszPath)
+{
+    auto bSeparator = [](WCHAR c) { return c == L'\\' || c == L'/'; };
+    const WCHAR cDrive = WCHAR(pszPath[0] | 0x20);  // lower case of an ASCII letter
+    const bool bDrive = cDrive >= L'a' && cDrive <= L'z' && pszPath[1] == L':' && bSeparator(pszPath[2]);
+    return bDrive || (bSeparator(pszPath[0]) && bSeparator(pszPath[1]));
+}
+
 CString MakeUniquePath(CString strPath)
 {
     const int dot = strPath.ReverseFind(L'.');
@@ -61,7 +69,10 @@ char* AllocAnsiString(LPCWSTR pszText)
     const size_t n = pszText ? wcslen(pszText) : 0;
     char* p = new char[2 * n + 1];
     std::memset(p, 0, 2 * n + 1);
-    if (pszText && n > 0)
-        WideCharToMultiByte(CP_ACP, 0, pszText, -1, p, int(2 * n), NULL, NULL);
+    // Two bytes a character hold any double-byte code page; a code page with
+    // longer sequences (UTF-8) may not fit, and gives an empty string then
+    // rather than a cut one.
+    if (pszText && n > 0 && WideCharToMultiByte(CP_ACP, 0, pszText, -1, p, int(2 * n + 1), NULL, NULL) == 0)
+        std::memset(p, 0, 2 * n + 1);
     return p;
 }

@@ -7,6 +7,10 @@
 // it exists at the end. A path of MAX_PATH characters or more is refused.
 BOOL CreateFolderPath(LPCWSTR pszPath);
 
+// A full path: a drive letter and its root (C:\ or C:/) or a UNC path
+// (\\server). Relative, drive-relative and root-relative paths are not.
+BOOL IsAbsolutePath(LPCWSTR pszPath);
+
 // The first free "%s (%d)%s" variant of a path (n = 2, 3, ...), split at its
 // last '.'; the path itself is not tested.
 CString MakeUniquePath(CString strPath);
@@ -15,5 +19,6 @@ CString MakeUniquePath(CString strPath);
 // the first table frequency not below the source's, else 44100 Hz.
 int GetAutoSampleRate(int nSourceRate);
 
-// A new ANSI copy of a wide string (an empty one for NULL); free with delete[].
+// A new ANSI copy of a wide string; an empty one for NULL or a string that does
+// not fit two bytes a character. Free with delete[].
 char* AllocAnsiString(LPCWSTR pszText);

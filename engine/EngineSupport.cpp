@@ -2,11 +2,16 @@
 
 #include "ConvProg.h"
 
+#include <memory>
+
 void PostConvertLog(LPARAM nKind, const CString& strLine)
 {
-    CString* pLine = new CString(strLine);
-    if (!::PostMessageW(g_pConvProg->GetSafeHwnd(), WM_CONVERT_LOG, WPARAM(pLine), nKind))
-        delete pLine;  // never handed over
+    // Without a window PostMessage would queue the line to this thread, where
+    // nobody reads or frees it.
+    const HWND hWnd = g_pConvProg->GetSafeHwnd();
+    if (!hWnd) return;
+    std::unique_ptr<CString> pLine(new CString(strLine));
+    if (::PostMessageW(hWnd, WM_CONVERT_LOG, WPARAM(pLine.get()), nKind)) pLine.release();  // the window frees it
 }
 
 BOOL StartStageThread(UINT (*pfnThreadProc)(LPVOID), LPVOID pParam, std::atomic<CWinThread*>& slot)

@@ -39,3 +39,7 @@ BOOL RunCatchingAll(Fn fn)
 // outlives the thread (the progress dialog deletes it). FALSE when the thread
 // cannot be started.
 BOOL StartStageThread(UINT (*pfnThreadProc)(LPVOID), LPVOID pParam, std::atomic<CWinThread*>& slot);
+
+// How often the batch worker's wait for a stage thread has run past its bound
+// and gone on waiting (tests read it).
+extern std::atomic<unsigned> g_nStageWaitTimeouts;

@@ -6,6 +6,8 @@
 
 namespace {
 
+// The writer's result is not needed: a failure leaves a playable file without
+// its tag, and the library shows its own message for it.
 void CallTagWriter(const LameEntryPoints& lame, HBE_STREAM hStream, const std::string& strAnsi)
 {
     if (lame.beWriteInfoTag)
@@ -41,7 +43,7 @@ BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi)
     int nWide = MultiByteToWideChar(CP_ACP, 0, pAnsi.get(), -1, NULL, 0);
     if (nWide <= 0) return FALSE;
     std::unique_ptr<WCHAR[]> pBack(new WCHAR[nWide]);
-    MultiByteToWideChar(CP_ACP, 0, pAnsi.get(), -1, pBack.get(), nWide);
+    if (MultiByteToWideChar(CP_ACP, 0, pAnsi.get(), -1, pBack.get(), nWide) != nWide) return FALSE;
     if (wcscmp(pBack.get(), pszPath) != 0) return FALSE;
     strAnsi = pAnsi.get();
     return TRUE;
@@ -65,7 +67,6 @@ BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString
     const CString strTemp = strFolder + L"\\" + strTempName;
     if (!MoveFileW(strPath, strTemp)) return TRUE;  // the name was taken: leave the file untagged
     std::string strAnsiTemp;
-    ToExactAnsi(strTempName, strAnsiTemp);
-    CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
+    if (ToExactAnsi(strTempName, strAnsiTemp)) CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
     return MoveFileW(strTemp, strPath);
 }

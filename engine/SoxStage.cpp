@@ -62,7 +62,6 @@ BOOL CConversionTask::RunSoxChain()
     // The "rate" effect's FFT tables are set up by sox_init; without it they
     // start unset (an assertion, or uninitialised tables with assertions off).
     static const int s_nSoxInit = sox_init();
-    (void)s_nSoxInit;
 
     sox_encodinginfo_t encoding = {SOX_ENCODING_SIGN2, 32, 0, sox_option_no, sox_option_no, sox_option_no,
                                    sox_false};
@@ -71,6 +70,7 @@ BOOL CConversionTask::RunSoxChain()
     sox_effects_chain_t* pChain = NULL;
 
     BOOL bOk = RunCatchingAll([&] {
+        if (s_nSoxInit != SOX_SUCCESS) throw SoxRefused();
         pChain = sox_create_effects_chain(&encoding, &encoding);
         if (!pChain) throw SoxRefused();
         AddEffect(pChain, sox_create_effect(&g_InputEffectHandler), NULL, &running, &running);

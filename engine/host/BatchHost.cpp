@@ -29,9 +29,13 @@ CBatchHost::CBatchHost()
     m_hWnd = CreateWindowExW(0, kWindowClass, L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 200, NULL, NULL,
                              GetModuleHandleW(NULL), NULL);
     if (!m_hWnd) throw std::runtime_error("cannot create the host window");
-    for (int nId : {IDC_SOURCE_PATH, IDC_DEST_PATH})
-        CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, m_hWnd, HMENU(INT_PTR(nId)),
-                        GetModuleHandleW(NULL), NULL);
+    for (int nId : {IDC_SOURCE_PATH, IDC_DEST_PATH}) {
+        if (!CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, m_hWnd, HMENU(INT_PTR(nId)),
+                             GetModuleHandleW(NULL), NULL)) {
+            DestroyWindow(m_hWnd);
+            throw std::runtime_error("cannot create the host window's path fields");
+        }
+    }
     SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, LONG_PTR(this));
     SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, LONG_PTR(&CBatchHost::WindowProc));
     m_dlg.Attach(m_hWnd);
@@ -109,6 +113,7 @@ LRESULT CBatchHost::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_SETTEXT:
         m_titles.emplace_back(reinterpret_cast<LPCWSTR>(lParam));
+        if (m_onTitle) m_onTitle(m_titles.back());
         break;
     case WM_TIMER:
         if (wParam == TIMER_LOG_AUTOSIZE && !m_dlg.m_bRunning) KillTimer(hWnd, wParam);
@@ -119,7 +124,9 @@ LRESULT CBatchHost::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
 
 HRESULT InitEngineProcess()
 {
-    CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    // S_FALSE: COM was entered on this thread before, as a second run does.
+    const HRESULT hrCom = CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+    if (FAILED(hrCom)) return hrCom;
     if (!g_pDecodeRing) g_pDecodeRing = new RingBuffer<int, 1>(RING_CAPACITY);
     if (!g_pEncodeRing) g_pEncodeRing = new RingBuffer<int, 1>(RING_CAPACITY);
     return g_pWmaControl ? S_OK : CreateDecoderControl();

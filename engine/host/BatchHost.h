@@ -42,6 +42,9 @@ public:
 
     // Called for each log line as it arrives.
     std::function<void(const LogLine&)> m_onLog;
+    // Called for each title the worker sets, while the worker waits for it (the
+    // title is sent), before the file it names starts.
+    std::function<void(const std::wstring&)> m_onTitle;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);

@@ -20,15 +20,8 @@ BOOL ReadSourceInfo(LPCWSTR pszPath, SourceInfo& info)
 
 HRESULT CreateDecoderControl()
 {
-    const CLSID clsid = CLSID_WMAFile2;
-    IUnknown* pUnknown = NULL;
-    HRESULT hr = CoCreateInstance(clsid, NULL, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&pUnknown));
-    if (FAILED(hr)) return hr;
-    hr = OleRun(pUnknown);
-    IWmaFileControl* pControl = NULL;
-    if (SUCCEEDED(hr)) hr = pUnknown->QueryInterface(IID_IWmaFileControl, reinterpret_cast<void**>(&pControl));
-    pUnknown->Release();
-    if (FAILED(hr)) return hr;
-    g_pWmaControl.Attach(pControl);
-    return S_OK;
+    IWmaFileControlPtr pControl;
+    const HRESULT hr = pControl.CreateInstance(CLSID_WMAFile2);
+    if (SUCCEEDED(hr)) g_pWmaControl = pControl;
+    return hr;
 }

@@ -210,4 +210,34 @@ TEST(Batch, AFolderThatCannotBeCreatedEndsTheBatch)
     EXPECT_EQ(host.Titles(), std::vector<std::wstring>{L"Converting 1/2"});
 }
 
+// An output folder that is empty or not a full path would name one inside the
+// current folder: the batch ends at its first file as for a folder that
+// cannot be made, and nothing is written there.
+TEST(Batch, AnOutputFolderThatIsNotAFullPathEndsTheBatch)
+{
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* named;  // as the log line names it
+    } cases[] = {
+        {L"", L""}, {L"out\\", L"out"}, {L"C:out\\", L"C:out"}, {L"\\out\\", L"\\out"},
+    };
+    wchar_t cwd[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, cwd), 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.folder));
+        TempDir current;
+        ASSERT_TRUE(SetCurrentDirectoryW(current.Path().c_str()));
+        ApplySettings({0, 0, 11, c.folder});
+        CBatchHost host;
+        host.AddTask(TaskFor(FixturePath(L"short.wma")));
+        host.Run();
+        ASSERT_TRUE(SetCurrentDirectoryW(cwd));
+        EXPECT_FALSE(host.Finished());
+        EXPECT_EQ(LogTexts(host), (std::vector<std::wstring>{std::wstring(99, L'-'),
+                                                             L"Fail to create folder " + std::wstring(c.named) + L" !"}));
+        EXPECT_TRUE(FilesIn(current.Path()).empty());
+        EXPECT_EQ(GetFileAttributesW((current / L"out").c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
 // The engine's shared helpers, the task record and the batch-building rules.
 #include "ConversionTask.h"
 #include "EngineHelpers.h"
+#include "ConvProg.h"
+#include "EngineSupport.h"
 #include "InfoTag.h"
+#include "OutputFile.h"
+#include "ProgressTimer.h"
 #include "Settings.h"
 #include "TaskBuilder.h"
 
@@ -9,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -133,6 +141,117 @@ TEST(MakeUniquePath, CountsFromTwoUntilFree)
     Touch(dir / L"song (2).mp3");
     EXPECT_STREQ(LPCWSTR(MakeUniquePath(base)), (dir / L"song (3).mp3").c_str());
     EXPECT_STREQ(LPCWSTR(MakeUniquePath((dir / L"a.b.mp3").c_str())), (dir / L"a.b (2).mp3").c_str());
+}
+
+TEST(IsAbsolutePath, OnlyADriveRootOrAUncPath)
+{
+    const struct {
+        const wchar_t* path;
+        BOOL absolute;
+    } cases[] = {
+        {L"C:\\Music\\", TRUE}, {L"z:/out", TRUE},  {L"\\\\server\\share\\", TRUE},
+        {L"", FALSE},           {L"out\\", FALSE},  {L"C:out\\", FALSE},
+        {L"\\out\\", FALSE},    {L"C:", FALSE},     {L"1:\\out", FALSE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << Narrow(c.path);
+}
+
+// Writes text into a file that must not exist yet.
+void Plant(const std::wstring& path, const char* text)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, text, DWORD(strlen(text)), &n, nullptr));
+    CloseHandle(h);
+}
+
+std::string Contents(const std::wstring& path)
+{
+    std::ifstream f(path.c_str(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// A file that appears between the choice of a free name and the creation
+// keeps its content; the next free name counted from the requested one is
+// taken instead.
+TEST(CreateOutputFile, NeverTruncatesAFileThatAppearedMeanwhile)
+{
+    TempDir dir;
+    Plant(dir / L"song.mp3", "first");
+    static std::vector<std::wstring> s_seen;
+    s_seen.clear();
+    g_pfnBeforeOutputCreate = [](LPCWSTR pszPath) {
+        if (s_seen.empty()) Plant(pszPath, "raced");
+        s_seen.push_back(pszPath);
+    };
+    CString path = (dir / L"song (2).mp3").c_str();  // what the worker chose
+    FILE* pFile = CreateOutputFile((dir / L"song.mp3").c_str(), path);
+    g_pfnBeforeOutputCreate = nullptr;
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_GE(std::fputs("mp3", pFile), 0);
+    EXPECT_EQ(std::fclose(pFile), 0);
+
+    EXPECT_STREQ(LPCWSTR(path), (dir / L"song (3).mp3").c_str());
+    EXPECT_EQ(s_seen, (std::vector<std::wstring>{dir / L"song (2).mp3", dir / L"song (3).mp3"}));
+    EXPECT_EQ(Contents(dir / L"song.mp3"), "first");
+    EXPECT_EQ(Contents(dir / L"song (2).mp3"), "raced");
+    EXPECT_EQ(Contents(dir / L"song (3).mp3"), "mp3");
+}
+
+TEST(CreateOutputFile, FailsWhereNoFileCanBeMade)
+{
+    TempDir dir;
+    CString path = (dir / L"missing\\song.mp3").c_str();
+    EXPECT_EQ(CreateOutputFile(path, path), nullptr);
+    EXPECT_STREQ(LPCWSTR(path), (dir / L"missing\\song.mp3").c_str());
+}
+
+DWORD g_dwFakeTicks = 0;
+DWORD FakeTicks() { return g_dwFakeTicks; }
+
+// Due more than a period after the last report, also when the tick count
+// wraps from 0xFFFFFFFF to 0 in between, and not at every call just after it.
+TEST(ProgressTimer, DueAfterThePeriodAcrossTheWrap)
+{
+    const struct {
+        DWORD start;
+        DWORD now;
+        BOOL due;
+    } cases[] = {
+        {1000, 1100, FALSE},        {1000, 1101, TRUE},       {0xFFFFFFF0u, 0x00000050u, FALSE},
+        {0xFFFFFFF0u, 0x00000055u, TRUE}, {0xFFFFFFF0u, 0x00000070u, TRUE}, {0x00000005u, 0x00000020u, FALSE},
+    };
+    for (const auto& c : cases) {
+        g_dwFakeTicks = c.start;
+        CProgressTimer timer(100, FakeTicks);
+        g_dwFakeTicks = c.now;
+        EXPECT_EQ(timer.Due(), c.due) << std::hex << c.start << " to " << c.now;
+    }
+    // After a report the period starts again from its tick.
+    g_dwFakeTicks = 0xFFFFFFC0u;
+    CProgressTimer timer(100, FakeTicks);
+    g_dwFakeTicks = 0x00000030u;
+    EXPECT_TRUE(timer.Due());
+    g_dwFakeTicks = 0x00000090u;
+    EXPECT_FALSE(timer.Due());
+    g_dwFakeTicks = 0x00000095u;
+    EXPECT_TRUE(timer.Due());
+}
+
+// A line for a dialog that has no window is dropped: posting it with no
+// window would queue it to the calling thread, where nobody frees it.
+TEST(PostConvertLog, WithoutAWindowQueuesNothing)
+{
+    CConvProg dlg;
+    CConvProg* pSaved = g_pConvProg;
+    g_pConvProg = &dlg;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_CONVERT_LOG, WM_CONVERT_LOG, PM_REMOVE)) {
+    }
+    PostConvertLog(LOG_INFO, L"line");
+    g_pConvProg = pSaved;
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_CONVERT_LOG, WM_CONVERT_LOG, PM_REMOVE));
 }
 
 TEST(GetAutoSampleRate, FirstTableRateNotBelowTheSource)

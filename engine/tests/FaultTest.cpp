@@ -3,9 +3,13 @@
 // destination that cannot be written, and paths outside the ANSI code page.
 #include "EngineTestSupport.h"
 
+#include "EngineSupport.h"
+#include "OutputFile.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace engine_test;
@@ -38,6 +42,42 @@ std::string ReadAll(const std::wstring& path)
     std::ifstream f(path.c_str(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
+
+// A generous bound on a wait for a condition, so that a fault ends the test
+// instead of hanging it; a slow machine still meets the condition first.
+class Deadline {
+public:
+    bool Passed() const { return GetTickCount() - m_dwStart > 60000; }
+
+private:
+    DWORD m_dwStart = GetTickCount();
+};
+
+// The encode ring is full: its consumer, the encoder, takes no samples.
+bool EncodeRingFull()
+{
+    return g_pEncodeRing->GetFree() < 8192;
+}
+
+// A batch of one short file into a folder of its own; a test may change the
+// task before running it.
+class OneShortFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ApplySettings({0, 0, 11, m_out.Path()});
+        m_task = TaskFor(FixturePath(L"short.wma"));
+    }
+    void Run(int nCopies = 1, const std::function<void(CBatchHost&)>& onTick = {})
+    {
+        for (int i = 0; i < nCopies; ++i) m_host.AddTask(m_task);
+        m_host.Run(onTick);
+    }
+
+    TempDir m_out;
+    CConversionTask m_task;
+    CBatchHost m_host;
+};
 
 // The second of three files fails: the first is converted, the third never starts.
 TEST(Faults, ABadFileStopsTheBatchAfterIt)
@@ -87,8 +127,10 @@ TEST(Faults, ABadFileStopsTheBatchAfterIt)
     CloseHandle(hLock);
 }
 
-// Cancel in the middle of a file, and Cancel while paused: every thread of the
-// batch ends by itself and the file written so far is a complete MP3.
+// Cancel in the middle of a file, and Cancel while paused (once the full
+// encode ring shows that the encoder has stopped): every thread of the batch
+// ends by itself and the file written so far is a complete MP3 holding what
+// was encoded.
 TEST(Faults, CancelWhileRunningAndWhilePaused)
 {
     for (bool bPaused : {false, true}) {
@@ -98,22 +140,30 @@ TEST(Faults, CancelWhileRunningAndWhilePaused)
         const CConversionTask task = TaskFor(FixturePath(L"long.wma"));
         CBatchHost host;
         host.AddTask(task);
-        int ticksPaused = 0;
+        bool bEncoderHeld = false;
+        const Deadline deadline;
         host.Run([&](CBatchHost& h) {
             CConvProg& dlg = h.Dialog();
             if (dlg.m_nFileDoneSamples == 0) return;  // the encoder has begun
-            if (bPaused && !dlg.m_bPaused) dlg.m_bPaused = TRUE;
-            if (!bPaused || ++ticksPaused > 20) h.Cancel();
+            if (bPaused) {
+                dlg.m_bPaused = TRUE;
+                bEncoderHeld = EncodeRingFull();
+                if (!bEncoderHeld && !deadline.Passed()) return;
+            }
+            h.Cancel();
         });
 
         EXPECT_FALSE(host.Finished());
+        if (bPaused) EXPECT_TRUE(bEncoderHeld);
         EXPECT_TRUE(ThreadEnded(host.Dialog().m_pSoxThread));
         EXPECT_TRUE(ThreadEnded(host.Dialog().m_pEncodeThread));
         auto log = LogTexts(host);
         EXPECT_EQ(log, Concat(StartedLines(task, out / L"long.mp3"), {L"Converting status: ERROR."}));
         const AudioInfo info = ProbeAudio(out / L"long.mp3");
         ASSERT_TRUE(info.ok);
-        EXPECT_LT(info.duration, 55.0);
+        EXPECT_NEAR(info.duration, host.Dialog().m_fFileDoneSeconds.load(), 0.1);
+        // Held with a full ring, the encoder cannot have had all of the 61 s.
+        if (bPaused) EXPECT_LT(info.duration, 55.0);
         EXPECT_TRUE(ReadMp3Frames(out / L"long.mp3").bInfoTag);
     }
 }
@@ -134,11 +184,12 @@ TEST(Faults, APauseLongerThanTheRingsLosesNothing)
     CBatchHost host;
     host.AddTask(task);
     bool bRingsFilled = false;
+    const Deadline deadline;
     host.Run([&](CBatchHost& h) {
         CConvProg& dlg = h.Dialog();
         if (!bRingsFilled && !dlg.m_bPaused) dlg.m_bPaused = TRUE;  // from the start delay on
-        if (dlg.m_bPaused && g_pDecodeRing->GetFree() < 256 && g_pEncodeRing->GetFree() < 8192) {
-            bRingsFilled = true;
+        if (dlg.m_bPaused && ((g_pDecodeRing->GetFree() < 256 && EncodeRingFull()) || deadline.Passed())) {
+            bRingsFilled = !deadline.Passed();
             dlg.m_bPaused = FALSE;
         }
     });
@@ -151,35 +202,54 @@ TEST(Faults, APauseLongerThanTheRingsLosesNothing)
 
 // A chain that SoX refuses (a 100 Hz high-pass cannot work at 150 Hz) fails
 // the file; no encoder starts and nothing is written.
-TEST(Faults, AChainThatSoxRefuses)
+TEST_F(OneShortFile, AChainThatSoxRefuses)
 {
-    TempDir out;
-    ApplySettings({0, 0, 11, out.Path()});
-    CConversionTask task = TaskFor(FixturePath(L"short.wma"));
-    task.m_nOutRate = 150;
-    CBatchHost host;
-    host.AddTask(task);
-    host.Run();
-    EXPECT_FALSE(host.Finished());
-    EXPECT_EQ(LogTexts(host), Concat(StartedLines(task, out / L"short.mp3"),
-                                     {L"An error occurred while processing audio data", L"Converting status: ERROR."}));
-    EXPECT_EQ(host.Dialog().m_pEncodeThread.load(), nullptr);
-    EXPECT_TRUE(FilesIn(out.Path()).empty());
+    m_task.m_nOutRate = 150;
+    Run();
+    EXPECT_FALSE(m_host.Finished());
+    EXPECT_EQ(LogTexts(m_host), Concat(StartedLines(m_task, m_out / L"short.mp3"),
+                                       {L"An error occurred while processing audio data", L"Converting status: ERROR."}));
+    EXPECT_EQ(m_host.Dialog().m_pEncodeThread.load(), nullptr);
+    EXPECT_TRUE(FilesIn(m_out.Path()).empty());
 }
 
-TEST(Faults, ADestinationThatCannotBeWritten)
+TEST_F(OneShortFile, ADestinationThatCannotBeWritten)
 {
-    TempDir out;
-    ApplySettings({0, 0, 11, out.Path()});
-    CConversionTask task = TaskFor(FixturePath(L"short.wma"));
-    task.m_strDstPath = (out / L"a<b>.mp3").c_str();
-    CBatchHost host;
-    host.AddTask(task);
-    host.Run();
-    EXPECT_FALSE(host.Finished());
-    EXPECT_EQ(LogTexts(host), Concat(StartedLines(task, out / L"a<b>.mp3"),
-                                     {L"Error creating file " + out / L"a<b>.mp3", L"Converting status: ERROR."}));
-    EXPECT_TRUE(FilesIn(out.Path()).empty());
+    m_task.m_strDstPath = (m_out / L"a<b>.mp3").c_str();
+    Run();
+    EXPECT_FALSE(m_host.Finished());
+    EXPECT_EQ(LogTexts(m_host), Concat(StartedLines(m_task, m_out / L"a<b>.mp3"),
+                                       {L"Error creating file " + m_out / L"a<b>.mp3", L"Converting status: ERROR."}));
+    EXPECT_TRUE(FilesIn(m_out.Path()).empty());
+}
+
+void PlantOnce(LPCWSTR pszPath)
+{
+    static bool s_bPlanted = false;
+    if (s_bPlanted) return;
+    s_bPlanted = true;
+    std::ofstream(pszPath, std::ios::binary) << "raced";
+}
+
+// "short.mp3" is there, so the worker chooses "short (2).mp3"; a file of that
+// name appears before the encoder creates it. It keeps its content, and the MP3
+// goes to the next free name, which the log names.
+TEST_F(OneShortFile, AFileThatAppearsAfterTheChoiceOfItsNameIsKept)
+{
+    std::ofstream((m_out / L"short.mp3").c_str(), std::ios::binary) << "first";
+    g_pfnBeforeOutputCreate = PlantOnce;
+    Run();
+    g_pfnBeforeOutputCreate = nullptr;
+    EXPECT_TRUE(m_host.Finished());
+    auto expected = StartedLines(m_task, m_out / L"short (2).mp3");
+    expected.push_back(L"Destination: " + m_out / L"short (3).mp3" + L".");
+    expected.push_back(L"Time elapsed # secs, speed #x.");
+    expected.push_back(L"Converting status: OK.");
+    EXPECT_EQ(Normalised(LogTexts(m_host)), expected);
+    EXPECT_EQ(ReadAll(m_out / L"short.mp3"), "first");
+    EXPECT_EQ(ReadAll(m_out / L"short (2).mp3"), "raced");
+    EXPECT_TRUE(ProbeAudio(m_out / L"short (3).mp3").ok);
+    EXPECT_TRUE(ReadMp3Frames(m_out / L"short (3).mp3").bInfoTag);
 }
 
 // A full disk: the writes of a file that the C library still buffers fail
@@ -210,61 +280,50 @@ TEST(Faults, AFullDiskIsAWriteError)
     RunHost("umount -l " + ShellQuote(disk));
 }
 
-// The encoder of the first file is held (paused) for longer than the worker
-// waits at a time: the worker goes on waiting, and reports the file and starts
-// the next one only once the encoder has ended.
-TEST(Faults, TheWorkerWaitsForAStageBeyondItsBound)
+// The encoder of the first file is held (paused from before it starts) until
+// the worker's wait for it has run past its bound: the worker goes on waiting,
+// and reports the file and starts the next one only once the encoder has ended.
+TEST_F(OneShortFile, TheWorkerWaitsForAStageBeyondItsBound)
 {
-    TempDir out;
-    ApplySettings({0, 0, 11, out.Path()});
-    const CConversionTask task = TaskFor(FixturePath(L"short.wma"));
-    CBatchHost host;
-    host.AddTask(task);
-    host.AddTask(task);
-    DWORD dwStarted = 0, dwResumed = 0, dwFirstStatus = 0;
-    host.m_onLog = [&](const LogLine& line) {
-        if (!dwStarted && line.strText.rfind(L"Destination:", 0) == 0) dwStarted = GetTickCount();
-        if (!dwFirstStatus && line.strText.rfind(L"Converting status:", 0) == 0) dwFirstStatus = GetTickCount();
+    const unsigned nTimeoutsBefore = g_nStageWaitTimeouts;
+    m_host.m_onTitle = [&](const std::wstring& title) {
+        if (title == L"Converting 1/2") m_host.Dialog().m_bPaused = TRUE;
     };
-    bool bPaused = false;
-    host.Run([&](CBatchHost& h) {
-        CConvProg& dlg = h.Dialog();
-        if (!bPaused) {  // the first tick comes during the worker's start delay
-            dlg.m_bPaused = TRUE;
-            bPaused = true;
-        } else if (dwStarted && !dwResumed && GetTickCount() - dwStarted > 11000) {
-            dlg.m_bPaused = FALSE;
-            dwResumed = GetTickCount();
+    bool bResumed = false, bReportedWhileHeld = false;
+    m_host.m_onLog = [&](const LogLine& line) {
+        if (!bResumed && line.strText.rfind(L"Converting status:", 0) == 0) bReportedWhileHeld = true;
+    };
+    const Deadline deadline;
+    Run(2, [&](CBatchHost& h) {
+        if (!bResumed && (g_nStageWaitTimeouts > nTimeoutsBefore || deadline.Passed())) {
+            bResumed = true;
+            h.Dialog().m_bPaused = FALSE;
         }
     });
-    EXPECT_TRUE(host.Finished());
-    ASSERT_NE(dwResumed, 0u);
-    EXPECT_GE(dwFirstStatus, dwResumed);
-    auto expected = Concat(ExpectedFileLines(task, out / L"short.mp3"), ExpectedFileLines(task, out / L"short (2).mp3"));
+    EXPECT_TRUE(m_host.Finished());
+    EXPECT_GT(g_nStageWaitTimeouts, nTimeoutsBefore);
+    EXPECT_FALSE(bReportedWhileHeld);
+    auto expected =
+        Concat(ExpectedFileLines(m_task, m_out / L"short.mp3"), ExpectedFileLines(m_task, m_out / L"short (2).mp3"));
     expected.push_back(std::wstring(99, L'-'));
     expected.push_back(L"Total time elapsed # secs, overall speed #x.");
-    EXPECT_EQ(Normalised(LogTexts(host)), expected);
-    EXPECT_TRUE(ReadAll(out / L"short.mp3") == ReadAll(out / L"short (2).mp3"));
+    EXPECT_EQ(Normalised(LogTexts(m_host)), expected);
+    EXPECT_TRUE(ReadAll(m_out / L"short.mp3") == ReadAll(m_out / L"short (2).mp3"));
 }
 
 // A task whose expected sample count is 0 (and so the batch's): the
 // percentages are 0, never the quotient of a zero divisor.
-TEST(Faults, ZeroExpectedSamplesGiveZeroPercent)
+TEST_F(OneShortFile, ZeroExpectedSamplesGiveZeroPercent)
 {
-    TempDir out;
-    ApplySettings({0, 0, 11, out.Path()});
-    CConversionTask task = TaskFor(FixturePath(L"short.wma"));
-    task.m_nOutSamples = 0;
-    CBatchHost host;
-    host.AddTask(task);
-    host.Run();
-    EXPECT_TRUE(host.Finished());
-    ASSERT_FALSE(host.Progress().empty());
-    for (const auto& p : host.Progress()) {
+    m_task.m_nOutSamples = 0;
+    Run();
+    EXPECT_TRUE(m_host.Finished());
+    ASSERT_FALSE(m_host.Progress().empty());
+    for (const auto& p : m_host.Progress()) {
         EXPECT_EQ(p.first, 0.0f);
         EXPECT_EQ(p.second, 0.0f);
     }
-    EXPECT_EQ(Normalised(LogTexts(host)), ExpectedFileLines(task, out / L"short.mp3"));
+    EXPECT_EQ(Normalised(LogTexts(m_host)), ExpectedFileLines(m_task, m_out / L"short.mp3"));
 }
 
 // Source and destination paths with letters that the ANSI code page lacks:

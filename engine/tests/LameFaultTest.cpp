@@ -103,7 +103,7 @@ TEST(LameLibrary, WithoutANeededEntryPoint)
 
 #else  // a library that works, or fails where it is told to
 
-std::vector<std::string> TagCalls(const std::wstring& log)
+std::vector<std::string> LibraryCalls(const std::wstring& log)
 {
     std::ifstream f(log.c_str());
     std::vector<std::string> lines;
@@ -148,7 +148,8 @@ TEST_F(FakeLame, FailuresOfTheLibraryStopTheRun)
         EXPECT_EQ(o.log, Failed(out / L"short.mp3", c.line));
         EXPECT_TRUE(o.boxes.empty());
         EXPECT_EQ(FilesIn(out.Path()), std::vector<std::wstring>{L"short.mp3"});  // the file stays
-        EXPECT_TRUE(TagCalls(m_dir / L"calls.txt").empty()) << "no tag after a failure";
+        // Left untagged, the stream is still closed, once.
+        EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"), std::vector<std::string>{"close"}) << "no tag after a failure";
     }
 }
 
@@ -157,8 +158,8 @@ TEST_F(FakeLame, TheTagWriterGetsAnAnsiPathOfTheFinishedFile)
     TempDir out;
     Outcome o = ConvertShortFile(out.Path());
     EXPECT_TRUE(o.finished);
-    EXPECT_EQ(TagCalls(m_dir / L"calls.txt"),
-              std::vector<std::string>{"infotag found " + Narrow(out / L"short.mp3")});
+    EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"),
+              (std::vector<std::string>{"close", "infotag found " + Narrow(out / L"short.mp3")}));
 
     // A name outside the code page: the call names the same file some other way.
     TempDir in, out2;
@@ -167,9 +168,10 @@ TEST_F(FakeLame, TheTagWriterGetsAnAnsiPathOfTheFinishedFile)
     DeleteFileW((m_dir / L"calls.txt").c_str());
     o = ConvertShortFile(out2.Path(), in / (name + L".wma"));
     EXPECT_TRUE(o.finished);
-    auto calls = TagCalls(m_dir / L"calls.txt");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].rfind("infotag found ", 0), 0u) << calls[0];
+    auto calls = LibraryCalls(m_dir / L"calls.txt");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "close");
+    EXPECT_EQ(calls[1].rfind("infotag found ", 0), 0u) << calls[1];
     EXPECT_EQ(FilesIn(out2.Path()), std::vector<std::wstring>{name + L".mp3"});
 }
 
@@ -180,8 +182,8 @@ TEST_F(FakeLame, WithoutInfoTagTheVbrHeaderWriterTagsTheFile)
     TempDir out;
     Outcome o = ConvertShortFile(out.Path());
     EXPECT_TRUE(o.finished);
-    EXPECT_EQ(TagCalls(m_dir / L"calls.txt"),
-              std::vector<std::string>{"vbrheader found " + Narrow(out / L"short.mp3")});
+    EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"),
+              (std::vector<std::string>{"close", "vbrheader found " + Narrow(out / L"short.mp3")}));
 }
 
 #endif

@@ -1,6 +1,6 @@
 /* A stand-in "lame_enc.dll" for the faults that the real library does not
  * produce. FAKE_LAME_FAIL names the call that fails ("init", "encode",
- * "deinit"); FAKE_LAME_LOG names a file that receives one line per tag call.
+ * "deinit"); FAKE_LAME_LOG names a file that receives one line per tag or close call.
  * Built without beWriteInfoTag (FAKE_WITHOUT_INFOTAG) or without the needed
  * beWriteVBRHeader (FAKE_WITHOUT_VBRHEADER). */
 #include <windows.h>
@@ -17,15 +17,23 @@ static int Failing(const char* call)
     return strcmp(value, call) == 0;
 }
 
-static void LogCall(const char* call, const char* path)
+static void LogLine(const char* line)
 {
     char log[MAX_PATH] = "";
     if (!GetEnvironmentVariableA("FAKE_LAME_LOG", log, sizeof log)) return;
     FILE* f = fopen(log, "ab");
     if (!f) return;
-    /* whether the path names an existing file, as the real library needs */
-    fprintf(f, "%s %s %s\n", call, GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? "found" : "missing", path);
+    fprintf(f, "%s\n", line);
     fclose(f);
+}
+
+static void LogCall(const char* call, const char* path)
+{
+    char line[3 * MAX_PATH];
+    /* whether the path names an existing file, as the real library needs */
+    snprintf(line, sizeof line, "%s %s %s", call, GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ? "found" : "missing",
+             path);
+    LogLine(line);
 }
 
 static const BYTE kFrame[4] = {0xFF, 0xFB, 0x90, 0x64};
@@ -60,6 +68,7 @@ EXPORT DWORD beDeinitStream(void* stream, BYTE* out, DWORD* written)
 EXPORT DWORD beCloseStream(void* stream)
 {
     (void)stream;
+    LogLine("close");
     return 0;
 }
 
