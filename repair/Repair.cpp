@@ -27,7 +27,8 @@ void CMendrakeDlg::OnRepair()
     CStringA strSystemFolder;
     CStringA strProgramFolder;
     const BOOL bSystemFolder = ReadSystemFolder(strSystemFolder);
-    const BOOL bProgramFolder = ReadProgramFolder(strProgramFolder);
+    // Read whole and checked against the wide path, as the system folder is.
+    const BOOL bProgramFolder = AfxGetModuleFolder(NULL, strProgramFolder);
     // A folder that cannot be read whole gives no usable path: say so and register nothing.
     if (!bSystemFolder)
         AppendLog("Fail to read the system folder.", MENDRAKE_RED);

@@ -1,0 +1,107 @@
+// Built into both character sets' libraries with the same symbols: nothing
+// here depends on TCHAR, so a program that links both libraries (a test of the
+// ANSI flavour with the wide test helpers) takes one copy.
+#include "CorePath.h"
+
+namespace {
+
+// 32767 characters take at most twice as many bytes in a double-byte code page.
+const DWORD kMaxPathBytes = 2 * 32768;
+
+// Double-byte aware for CStringA: a trail byte that equals '\' is no separator.
+template <class S>
+S FolderOf(const S& strPath)
+{
+    const int nSlash = strPath.ReverseFind('\\');
+    return nSlash >= 0 ? strPath.Left(nSlash + 1) : S();
+}
+
+template <class S>
+S BaseNameOf(const S& strPath)
+{
+    S strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
+    const int nDot = strName.ReverseFind('.');
+    return nDot >= 0 ? strName.Left(nDot) : strName;
+}
+
+}  // namespace
+
+BOOL AfxGetModulePath(HMODULE hModule, CStringW& strPath)
+{
+    for (DWORD nChars = MAX_PATH; nChars <= kMaxPathBytes; nChars *= 2) {
+        const DWORD nRead = ::GetModuleFileNameW(hModule, strPath.GetBuffer(static_cast<int>(nChars)), nChars);
+        strPath.ReleaseBuffer(nRead < nChars ? static_cast<int>(nRead) : 0);
+        if (nRead == 0)
+            return FALSE;
+        if (nRead < nChars)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL AfxGetModulePath(HMODULE hModule, CStringA& strPath)
+{
+    for (DWORD nSize = MAX_PATH; nSize <= kMaxPathBytes; nSize *= 2) {
+        const DWORD nRead = ::GetModuleFileNameA(hModule, strPath.GetBuffer(static_cast<int>(nSize)), nSize);
+        strPath.ReleaseBuffer(nRead < nSize ? static_cast<int>(nRead) : 0);
+        if (nRead == 0)
+            return FALSE;
+        // A cut path may come back one byte short when a double-byte
+        // character did not fit: only a result with room to spare is whole.
+        if (nRead + 1 < nSize)
+            return TRUE;
+    }
+    strPath.Empty();
+    return FALSE;
+}
+
+BOOL AfxGetModuleFolder(HMODULE hModule, CStringW& strFolder)
+{
+    CStringW strPath;
+    const BOOL bRead = AfxGetModulePath(hModule, strPath);
+    strFolder = FolderOf(strPath);
+    return bRead;
+}
+
+BOOL AfxGetModuleFolder(HMODULE hModule, CStringA& strFolder)
+{
+    strFolder.Empty();
+    CStringA strPath;
+    CStringW strWide;
+    if (!AfxGetModulePath(hModule, strPath) || !AfxGetModulePath(hModule, strWide) ||
+        !AfxAnsiMatchesWide(strPath, strWide))
+        return FALSE;
+    strFolder = FolderOf(strPath);
+    return TRUE;
+}
+
+BOOL AfxGetModuleBaseName(HMODULE hModule, CStringW& strName)
+{
+    CStringW strPath;
+    const BOOL bRead = AfxGetModulePath(hModule, strPath);
+    strName = BaseNameOf(strPath);
+    return bRead;
+}
+
+BOOL AfxGetModuleBaseName(HMODULE hModule, CStringA& strName)
+{
+    CStringA strPath;
+    const BOOL bRead = AfxGetModulePath(hModule, strPath);
+    strName = BaseNameOf(strPath);
+    return bRead;
+}
+
+BOOL AfxAnsiMatchesWide(const CStringA& strAnsi, const CStringW& strWide)
+{
+    if (strAnsi.IsEmpty() || strWide.IsEmpty())
+        return strAnsi.IsEmpty() && strWide.IsEmpty();
+    const int nChars =
+        ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, strAnsi, strAnsi.GetLength(), NULL, 0);
+    if (nChars != strWide.GetLength())
+        return FALSE;  // 0 when a byte sequence is no character of the code page
+    CStringW strBack;
+    const int nDone = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, strAnsi, strAnsi.GetLength(),
+                                            strBack.GetBuffer(nChars + 1), nChars + 1);
+    strBack.ReleaseBuffer(nDone == nChars ? nChars : 0);
+    return nDone == nChars && strBack == strWide;
+}
