@@ -1,13 +1,7 @@
-// The pieces of the Repair walk that talk to the system: reading the system
-// folder whole (the program's folder is AfxGetModuleFolder's), and running one
-// registration to its end.
+// Running one registration of the Repair walk to its end.
 #pragma once
 
 #include "Framework.h"
-
-// The system folder, without a trailing backslash. FALSE when it cannot be
-// read whole (nothing may then be registered).
-BOOL ReadSystemFolder(CStringA& strFolder);
 
 // Starts lpszFile with lpszParameters silently and waits for it to end,
 // handling the calling thread's paint and sent messages meanwhile (user

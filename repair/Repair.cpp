@@ -26,8 +26,8 @@ void CMendrakeDlg::OnRepair()
 
     CStringA strSystemFolder;
     CStringA strProgramFolder;
-    const BOOL bSystemFolder = ReadSystemFolder(strSystemFolder);
-    // Read whole and checked against the wide path, as the system folder is.
+    // Both are read whole and checked against their wide forms.
+    const BOOL bSystemFolder = AfxGetSystemFolder(strSystemFolder);
     const BOOL bProgramFolder = AfxGetModuleFolder(NULL, strProgramFolder);
     // A folder that cannot be read whole gives no usable path: say so and register nothing.
     if (!bSystemFolder)

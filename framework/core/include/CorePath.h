@@ -1,5 +1,5 @@
-// Paths the system hands out, read whole however long they are (up to the
-// system's limit of 32767 characters). Each comes as a wide and as an ANSI
+// Paths the system hands out (a module's file, the system folder), read whole
+// however long they are (up to the system's limit of 32767 characters). Each comes as a wide and as an ANSI
 // string whatever the character set of the caller.
 #pragma once
 
@@ -16,6 +16,11 @@ BOOL AfxGetModulePath(HMODULE hModule, CStringA& strPath);
 // folder of the wide path: a changed character would name another folder.
 BOOL AfxGetModuleFolder(HMODULE hModule, CStringW& strFolder);
 BOOL AfxGetModuleFolder(HMODULE hModule, CStringA& strFolder);
+
+// The system folder, without a trailing backslash. The ANSI form only when it
+// names exactly the folder of the wide one.
+BOOL AfxGetSystemFolder(CStringW& strFolder);
+BOOL AfxGetSystemFolder(CStringA& strFolder);
 
 // The name of hModule's file without folder and extension ("Quillary").
 BOOL AfxGetModuleBaseName(HMODULE hModule, CStringW& strName);

@@ -75,6 +75,38 @@ BOOL AfxGetModuleFolder(HMODULE hModule, CStringA& strFolder)
     return TRUE;
 }
 
+BOOL AfxGetSystemFolder(CStringW& strFolder)
+{
+    strFolder.Empty();
+    const UINT nChars = ::GetSystemDirectoryW(NULL, 0);
+    if (nChars == 0)
+        return FALSE;
+    const UINT nRead = ::GetSystemDirectoryW(strFolder.GetBuffer(static_cast<int>(nChars)), nChars);
+    strFolder.ReleaseBuffer(nRead < nChars ? static_cast<int>(nRead) : 0);
+    return nRead > 0 && nRead < nChars;
+}
+
+BOOL AfxGetSystemFolder(CStringA& strFolder)
+{
+    strFolder.Empty();
+    CStringW strWide;
+    UINT nSize = ::GetSystemDirectoryA(NULL, 0);
+    for (int nAttempt = 0; nAttempt < 3 && nSize > 0; ++nAttempt) {
+        const UINT nRead = ::GetSystemDirectoryA(strFolder.GetBuffer(static_cast<int>(nSize)), nSize);
+        strFolder.ReleaseBuffer(nRead > 0 && nRead < nSize ? static_cast<int>(nRead) : 0);
+        if (nRead == 0)
+            break;
+        if (nRead < nSize) {
+            if (AfxGetSystemFolder(strWide) && AfxAnsiMatchesWide(strFolder, strWide))
+                return TRUE;
+            break;
+        }
+        nSize = nRead; // the size needed now, terminator included
+    }
+    strFolder.Empty();
+    return FALSE;
+}
+
 BOOL AfxGetModuleBaseName(HMODULE hModule, CStringW& strName)
 {
     CStringW strPath;
