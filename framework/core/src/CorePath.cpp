@@ -24,43 +24,50 @@ S BaseNameOf(const S& strPath)
     return nDot >= 0 ? strName.Left(nDot) : strName;
 }
 
+// Reads into a buffer that doubles until the text fits with nSpare characters
+// to spare; read(buffer, size) returns the characters it wrote, 0 on failure.
+template <class S, class Read>
+BOOL ReadGrowing(S& str, DWORD nSpare, Read read)
+{
+    for (DWORD nSize = MAX_PATH; nSize <= kMaxPathBytes; nSize *= 2) {
+        const DWORD nRead = read(str.GetBuffer(static_cast<int>(nSize)), nSize);
+        str.ReleaseBuffer(nRead < nSize ? static_cast<int>(nRead) : 0);
+        if (nRead == 0)
+            return FALSE;
+        if (nRead + nSpare < nSize)
+            return TRUE;
+    }
+    str.Empty();
+    return FALSE;
+}
+
+// The part of the module's path that pfnPart picks (empty when it cannot be read).
+template <class S>
+BOOL ReadPart(HMODULE hModule, S& strPart, S (*pfnPart)(const S&))
+{
+    S strPath;
+    const BOOL bRead = AfxGetModulePath(hModule, strPath);
+    strPart = pfnPart(strPath);
+    return bRead;
+}
+
 }  // namespace
 
 BOOL AfxGetModulePath(HMODULE hModule, CStringW& strPath)
 {
-    for (DWORD nChars = MAX_PATH; nChars <= kMaxPathBytes; nChars *= 2) {
-        const DWORD nRead = ::GetModuleFileNameW(hModule, strPath.GetBuffer(static_cast<int>(nChars)), nChars);
-        strPath.ReleaseBuffer(nRead < nChars ? static_cast<int>(nRead) : 0);
-        if (nRead == 0)
-            return FALSE;
-        if (nRead < nChars)
-            return TRUE;
-    }
-    return FALSE;
+    return ReadGrowing(strPath, 0, [hModule](LPWSTR p, DWORD n) { return ::GetModuleFileNameW(hModule, p, n); });
 }
 
 BOOL AfxGetModulePath(HMODULE hModule, CStringA& strPath)
 {
-    for (DWORD nSize = MAX_PATH; nSize <= kMaxPathBytes; nSize *= 2) {
-        const DWORD nRead = ::GetModuleFileNameA(hModule, strPath.GetBuffer(static_cast<int>(nSize)), nSize);
-        strPath.ReleaseBuffer(nRead < nSize ? static_cast<int>(nRead) : 0);
-        if (nRead == 0)
-            return FALSE;
-        // A cut path may come back one byte short when a double-byte
-        // character did not fit: only a result with room to spare is whole.
-        if (nRead + 1 < nSize)
-            return TRUE;
-    }
-    strPath.Empty();
-    return FALSE;
+    // A cut path may come back one byte short when a double-byte character
+    // did not fit: only a result with a byte to spare is whole.
+    return ReadGrowing(strPath, 1, [hModule](LPSTR p, DWORD n) { return ::GetModuleFileNameA(hModule, p, n); });
 }
 
 BOOL AfxGetModuleFolder(HMODULE hModule, CStringW& strFolder)
 {
-    CStringW strPath;
-    const BOOL bRead = AfxGetModulePath(hModule, strPath);
-    strFolder = FolderOf(strPath);
-    return bRead;
+    return ReadPart(hModule, strFolder, FolderOf<CStringW>);
 }
 
 BOOL AfxGetModuleFolder(HMODULE hModule, CStringA& strFolder)
@@ -109,18 +116,12 @@ BOOL AfxGetSystemFolder(CStringA& strFolder)
 
 BOOL AfxGetModuleBaseName(HMODULE hModule, CStringW& strName)
 {
-    CStringW strPath;
-    const BOOL bRead = AfxGetModulePath(hModule, strPath);
-    strName = BaseNameOf(strPath);
-    return bRead;
+    return ReadPart(hModule, strName, BaseNameOf<CStringW>);
 }
 
 BOOL AfxGetModuleBaseName(HMODULE hModule, CStringA& strName)
 {
-    CStringA strPath;
-    const BOOL bRead = AfxGetModulePath(hModule, strPath);
-    strName = BaseNameOf(strPath);
-    return bRead;
+    return ReadPart(hModule, strName, BaseNameOf<CStringA>);
 }
 
 BOOL AfxAnsiMatchesWide(const CStringA& strAnsi, const CStringW& strWide)
