@@ -2,25 +2,6 @@
 
 CConvProg* g_pConvProg = NULL;
 
-namespace {
-
-// Waits until the thread has ended, at most dwMilliseconds at a time, and goes
-// on waiting after each bound: a thread of the batch is never stopped from
-// outside. Messages sent to this thread's windows are served meanwhile.
-void WaitServingSentMessages(HANDLE hThread, DWORD dwMilliseconds)
-{
-    for (;;) {
-        DWORD r = MsgWaitForMultipleObjects(1, &hThread, FALSE, dwMilliseconds, QS_SENDMESSAGE);
-        if (r == WAIT_OBJECT_0 || r == WAIT_FAILED) return;
-        if (r == WAIT_OBJECT_0 + 1) {
-            MSG msg;
-            PeekMessageW(&msg, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        }
-    }
-}
-
-}  // namespace
-
 CConvProg::CConvProg(CWnd* pParent)
     : CDialog(IDD_CONVERT_PROGRESS, pParent),
       m_bRunning(FALSE),
@@ -89,11 +70,13 @@ BOOL CConvProg::StartConvertThread()
     return TRUE;
 }
 
+// A thread of the batch is never stopped from outside: each is waited for
+// until it ends, however long that takes.
 void CConvProg::StopThreads()
 {
     for (CWinThread* pThread : {m_pSoxThread.load(), m_pEncodeThread.load()})
-        if (pThread) WaitServingSentMessages(pThread->m_hThread, 1000);
-    if (m_pConvertThread) WaitServingSentMessages(m_pConvertThread->m_hThread, 1000);
+        if (pThread) AfxWaitServingSentMessages(pThread->m_hThread);
+    if (m_pConvertThread) AfxWaitServingSentMessages(m_pConvertThread->m_hThread);
 }
 
 void CConvProg::RetireStageThreads()

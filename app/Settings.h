@@ -1,6 +1,6 @@
 // The user's settings as process-wide values, the tables that give the
 // frequency and bitrate choices their values, and the default output folder.
-// "Config.ini" loads and saves them; they are written on the UI thread only.
+// They are written on the UI thread only.
 #pragma once
 
 #include "FrameworkCore.h"

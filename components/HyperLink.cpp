@@ -80,12 +80,15 @@ void CHyperLink::FitWindowToText()
     }
     CString text;
     GetWindowText(text);
+    // Text that cannot be measured leaves the link at the size it has.
     HDC dc = ::GetDC(m_hWnd);
+    if (!dc) return;
     HGDIOBJ old = ::SelectObject(dc, m_fontUnderlined.GetSafeHandle());
     SIZE extent = {};
-    ::GetTextExtentPoint32W(dc, text, text.GetLength(), &extent);
-    ::SelectObject(dc, old);
+    const BOOL bMeasured = ::GetTextExtentPoint32W(dc, text, text.GetLength(), &extent);
+    if (old) ::SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
+    if (!bMeasured) return;
 
     const int nw = extent.cx + (w.Width() - c.Width());
     const int nh = extent.cy + (w.Height() - c.Height());

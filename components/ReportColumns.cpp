@@ -12,20 +12,7 @@
 int CReportCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem)
 {
     EndCellEdit(TRUE);
-    LVCOLUMNW col = {};
-    col.mask = LVCF_TEXT | LVCF_FMT;
-    col.pszText = const_cast<LPWSTR>(lpszColumnHeading);
-    col.fmt = nFormat;
-    if (nWidth != -1) {
-        col.mask |= LVCF_WIDTH;
-        col.cx = nWidth;
-    }
-    if (nSubItem != -1) {
-        col.mask |= LVCF_SUBITEM;
-        col.iSubItem = nSubItem;
-    }
-    const int index = static_cast<int>(
-        ::SendMessage(m_hWnd, LVM_INSERTCOLUMNW, nCol, reinterpret_cast<LPARAM>(&col)));
+    const int index = CListCtrl::InsertColumn(nCol, lpszColumnHeading, nFormat, nWidth, nSubItem);
     if (index < 0) return -1;
     UpdateItemColumns(index, TRUE);
     return index;
@@ -64,7 +51,10 @@ LRESULT CReportCtrl::OnDeleteColumn(WPARAM wParam, LPARAM)
 
 LRESULT CReportCtrl::OnSetColumnWidth(WPARAM wParam, LPARAM)
 {
-    if (!m_arrColumnStates[static_cast<int>(wParam)].bVisible) return 0;
+    // The index comes from any sender: one without a state is the list's to refuse.
+    if (wParam < static_cast<WPARAM>(m_arrColumnStates.GetSize()) &&
+        !m_arrColumnStates[static_cast<int>(wParam)].bVisible)
+        return 0;
     return Default();
 }
 

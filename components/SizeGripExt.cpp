@@ -43,36 +43,47 @@ void CSizeGripExt::SetTriangular(BOOL bTriangular)
         CRect rc;
         GetWindowRect(&rc);
         const POINT corners[3] = {{0, rc.Height()}, {rc.Width(), rc.Height()}, {rc.Width(), 0}};
+        // Without a region the grip stays rectangular. The window owns a region
+        // it took; one it refused is ours to delete.
         HRGN region = ::CreatePolygonRgn(corners, 3, WINDING);
-        // The window owns the region from here on.
-        ::SetWindowRgn(m_hWnd, region, IsWindowVisible());
+        if (region && !::SetWindowRgn(m_hWnd, region, IsWindowVisible()))
+            ::DeleteObject(region);
     } else {
-        ::SetWindowRgn(m_hWnd, NULL, IsWindowVisible());
+        ::SetWindowRgn(m_hWnd, NULL, IsWindowVisible());  // fails only for a window already gone
     }
 }
 
 void CSizeGripExt::SetTransparent(BOOL bTransparent)
 {
     if (bTransparent && !m_bTransparent) {
-        m_bTransparent = TRUE;
+        // Without its memory DCs and bitmaps the grip is painted opaque, as before.
         HDC dc = ::GetDC(m_hWnd);
-        m_dcImage.Attach(::CreateCompatibleDC(dc));
-        m_bmpImage.Attach(::CreateCompatibleBitmap(dc, m_cxGrip, m_cyGrip));
-        m_dcMask.Attach(::CreateCompatibleDC(dc));
-        m_bmpMask.Attach(::CreateBitmap(m_cxGrip, m_cyGrip, 1, 1, NULL));
-        ::ReleaseDC(m_hWnd, dc);
+        m_bTransparent = dc && m_dcImage.Attach(::CreateCompatibleDC(dc)) &&
+                         m_dcMask.Attach(::CreateCompatibleDC(dc)) && CreateGripBitmaps(dc);
+        if (dc) ::ReleaseDC(m_hWnd, dc);
+        if (!m_bTransparent) FreeTransparentResources();
     } else if (!bTransparent && m_bTransparent) {
         m_bTransparent = FALSE;
         FreeTransparentResources();
     }
 }
 
+// The bitmaps in the grip's current size, replacing any older ones.
+BOOL CSizeGripExt::CreateGripBitmaps(HDC dc)
+{
+    m_bmpImage.DeleteObject();
+    m_bmpMask.DeleteObject();
+    return m_bmpImage.Attach(::CreateCompatibleBitmap(dc, m_cxGrip, m_cyGrip)) &&
+           m_bmpMask.Attach(::CreateBitmap(m_cxGrip, m_cyGrip, 1, 1, NULL));
+}
+
+// Freeing cannot fail in a way that matters: none of these is selected anywhere.
 void CSizeGripExt::FreeTransparentResources()
 {
-    if (HDC dc = m_dcImage.Detach()) ::DeleteDC(dc);
-    if (HGDIOBJ bmp = m_bmpImage.Detach()) ::DeleteObject(bmp);
-    if (HDC dc = m_dcMask.Detach()) ::DeleteDC(dc);
-    if (HGDIOBJ bmp = m_bmpMask.Detach()) ::DeleteObject(bmp);
+    m_dcImage.DeleteDC();
+    m_bmpImage.DeleteObject();
+    m_dcMask.DeleteDC();
+    m_bmpMask.DeleteObject();
 }
 
 LRESULT CSizeGripExt::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -128,11 +139,9 @@ void CSizeGripExt::AdaptToMetrics()
     m_cyGrip = ::GetSystemMetrics(SM_CYHSCROLL);
     if (m_bTransparent) {
         HDC dc = ::GetDC(m_hWnd);
-        if (HGDIOBJ bmp = m_bmpImage.Detach()) ::DeleteObject(bmp);
-        if (HGDIOBJ bmp = m_bmpMask.Detach()) ::DeleteObject(bmp);
-        m_bmpImage.Attach(::CreateCompatibleBitmap(dc, m_cxGrip, m_cyGrip));
-        m_bmpMask.Attach(::CreateBitmap(m_cxGrip, m_cyGrip, 1, 1, NULL));
-        ::ReleaseDC(m_hWnd, dc);
+        const BOOL bMade = dc && CreateGripBitmaps(dc);
+        if (dc) ::ReleaseDC(m_hWnd, dc);
+        if (!bMade) SetTransparent(FALSE);  // opaque rather than painted from missing bitmaps
     }
     if (m_bTriangular) SetTriangular(TRUE);
     CRect rc;

@@ -32,6 +32,7 @@ protected:
 private:
     void PaintTransparent();
     void AdaptToMetrics();
+    BOOL CreateGripBitmaps(HDC dc);
     void FreeTransparentResources();
 
     BOOL m_bVisible = FALSE;

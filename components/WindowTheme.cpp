@@ -1,14 +1,20 @@
-// ApplyWindowTheme: visual themes where "UxTheme.dll" exists, loaded by name
-// for the call only.
+// ApplyWindowTheme: visual themes where "UxTheme.dll" exists, loaded from the
+// system folder for the call only.
 #include <windows.h>
 
 #include <uxtheme.h>
 
+#include "CorePath.h"
 #include "ReportTypes.h"
 
 int ApplyWindowTheme(HWND hWnd, LPCWSTR pszClassList, LPCWSTR pszSubAppName, LPCWSTR pszSubIdList)
 {
-    HMODULE lib = ::LoadLibraryW(L"UxTheme.dll");
+    // By its full path, never by name: a "UxTheme.dll" planted beside the
+    // program or in the current folder must not be loaded.
+    CStringW strPath;
+    if (!AfxGetSystemFolder(strPath)) return 1;
+    strPath += L"\\UxTheme.dll";
+    HMODULE lib = ::LoadLibraryExW(strPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!lib) return 1;
     typedef HTHEME(WINAPI * OpenFn)(HWND, LPCWSTR);
     typedef HRESULT(WINAPI * CloseFn)(HTHEME);

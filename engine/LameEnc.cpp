@@ -1,5 +1,7 @@
 #include "LameEnc.h"
 
+#include "CorePath.h"
+
 #include <cstring>
 #include <string>
 
@@ -9,21 +11,6 @@ template <typename Fn>
 void Lookup(HMODULE hLame, const char* name, Fn& fn)
 {
     fn = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(hLame, name)));
-}
-
-std::wstring ProgramFolder()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
-        if (n == 0) return std::wstring();
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);  // truncated: try a larger buffer
-    }
-    return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
 }  // namespace
@@ -41,9 +28,10 @@ BOOL LameEntryPoints::Resolve(HMODULE hLame)
 
 HMODULE LoadLameEncLibrary()
 {
-    std::wstring folder = ProgramFolder();
-    if (folder.empty()) return nullptr;
-    std::wstring path = folder + L"lame_enc.dll";
+    // Never by bare name: without a folder the system would search its path.
+    CStringW folder;
+    if (!AfxGetModuleFolder(nullptr, folder) || folder.IsEmpty()) return nullptr;
+    const std::wstring path = std::wstring(folder, folder.GetLength()) + L"lame_enc.dll";
     // The library's own imports come from its folder and the system folder only.
     HMODULE h = LoadLibraryExW(path.c_str(), nullptr,
                                LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);

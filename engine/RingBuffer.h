@@ -93,7 +93,8 @@ private:
 };
 
 // The two rings of a conversion: decoder to SoX stage, SoX stage to encoder.
-// Created and deleted by the main window.
+// The main window creates both at start-up and deletes them when it closes;
+// the tests and the benchmark's host create their own.
 extern RingBuffer<int, 1>* g_pDecodeRing;
 extern RingBuffer<int, 1>* g_pEncodeRing;
 

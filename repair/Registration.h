@@ -1,16 +1,7 @@
-// The pieces of the Repair walk that talk to the system: reading the two
-// folders whole, and running one registration to its end.
+// Running one registration of the Repair walk to its end.
 #pragma once
 
 #include "Framework.h"
-
-// The system folder, without a trailing backslash. FALSE when it cannot be
-// read whole (nothing may then be registered).
-BOOL ReadSystemFolder(CStringA& strFolder);
-
-// The folder of the running program, ending with its backslash (empty when
-// the path holds none). FALSE when the path cannot be read whole.
-BOOL ReadProgramFolder(CStringA& strFolder);
 
 // Starts lpszFile with lpszParameters silently and waits for it to end,
 // handling the calling thread's paint and sent messages meanwhile (user

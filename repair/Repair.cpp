@@ -26,8 +26,9 @@ void CMendrakeDlg::OnRepair()
 
     CStringA strSystemFolder;
     CStringA strProgramFolder;
-    const BOOL bSystemFolder = ReadSystemFolder(strSystemFolder);
-    const BOOL bProgramFolder = ReadProgramFolder(strProgramFolder);
+    // Both are read whole and checked against their wide forms.
+    const BOOL bSystemFolder = AfxGetSystemFolder(strSystemFolder);
+    const BOOL bProgramFolder = AfxGetModuleFolder(NULL, strProgramFolder);
     // A folder that cannot be read whole gives no usable path: say so and register nothing.
     if (!bSystemFolder)
         AppendLog("Fail to read the system folder.", MENDRAKE_RED);

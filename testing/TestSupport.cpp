@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "CorePath.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -82,10 +84,9 @@ std::wstring DistPath(const std::wstring& name) { return FromHostDir(QUILLARY_DI
 
 std::wstring ProgramDir()
 {
-    wchar_t buf[MAX_PATH * 4];
-    DWORD n = GetModuleFileNameW(nullptr, buf, sizeof buf / sizeof buf[0]);
-    std::wstring p(buf, n);
-    return p.substr(0, p.find_last_of(L'\\') + 1);
+    CStringW folder;
+    if (!AfxGetModuleFolder(nullptr, folder)) throw std::runtime_error("cannot read the test program's path");
+    return std::wstring(folder, folder.GetLength());
 }
 
 TempDir::TempDir(const std::wstring& tag)
@@ -123,8 +124,8 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder)
 std::string UnixPath(const std::wstring& windowsPath)
 {
     using Fn = char*(CDECL*)(LPCWSTR);
-    static Fn toUnix = reinterpret_cast<Fn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    static Fn toUnix = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!toUnix) throw std::runtime_error("not running under Wine");
     char* p = toUnix(windowsPath.c_str());
     if (!p) throw std::runtime_error("no host path for " + Narrow(windowsPath));

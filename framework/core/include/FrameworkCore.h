@@ -11,5 +11,6 @@
 #include "CoreFile.h"
 #include "CoreTime.h"
 #include "CoreFileFind.h"
+#include "CorePath.h"
 #include "CoreThread.h"
 #include "CoreCom.h"

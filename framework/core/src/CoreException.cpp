@@ -1,5 +1,6 @@
 #include "CoreException.h"
 
+#include "CorePath.h"
 #include "CoreString.h"
 
 #include <atomic>
@@ -39,13 +40,8 @@ int CException::ReportError(UINT nType, UINT nMessageID) const {
         message = _T("An unsupported operation was attempted.");
 
     // The caption is the program's base name, as in every message box of the program.
-    TCHAR path[MAX_PATH] = _T("");
-    GetModuleFileName(nullptr, path, MAX_PATH);
-    CString caption(path);
-    caption = caption.Mid(caption.ReverseFind(_T('\\')) + 1);
-    int dot = caption.ReverseFind(_T('.'));
-    if (dot >= 0)
-        caption = caption.Left(dot);
+    CString caption;
+    AfxGetModuleBaseName(NULL, caption);
 
     if ((nType & MB_ICONMASK) == 0) {
         UINT buttons = nType & MB_TYPEMASK;

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "TempObjects.h"
+#include "HandleOwner.h"
 #include "Wnd.h"
 
 class CProgressCtrl : public CWnd {
@@ -96,4 +96,5 @@ public:
 
 private:
     BOOL m_bTemporary = FALSE;
+    using Owner = afx::HandleOwner<CImageList, HIMAGELIST, &CImageList::m_hImageList, &CImageList::m_bTemporary>;
 };

@@ -82,6 +82,7 @@ private:
     friend class CPaintDC;
     friend class CClientDC;
     friend class CWindowDC;
+    using Owner = afx::HandleOwner<CDC, HDC, &CDC::m_hDC, &CDC::m_bTemporary>;
 };
 
 class CPaintDC : public CDC {

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "FrameworkTypes.h"
-#include "TempObjects.h"
+#include "HandleOwner.h"
 
 class CDC;
 
@@ -28,24 +28,17 @@ public:
     BOOL CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
     int GetObject(int nCount, LPVOID lpObject) const { return ::GetObject(m_hObject, nCount, lpObject); }
 
-protected:
-    // A wrapper of type T around h that does not own it.
-    template <class T>
-    static T* TempWrapper(HGDIOBJ h)
-    {
-        return afx::TempObject<T, HGDIOBJ>(h, +[](T* p, HGDIOBJ hObj) {
-            p->m_hObject = hObj;
-            p->m_bTemporary = TRUE;
-        });
-    }
-
 private:
     BOOL m_bTemporary = FALSE;
+
+protected:
+    // Owner::FromHandle<T> gives the wrapper of type T, one table per type.
+    using Owner = afx::HandleOwner<CGdiObject, HGDIOBJ, &CGdiObject::m_hObject, &CGdiObject::m_bTemporary>;
 };
 
 class CPen : public CGdiObject {
 public:
-    static CPen* FromHandle(HPEN hPen) { return TempWrapper<CPen>(hPen); }
+    static CPen* FromHandle(HPEN hPen) { return Owner::FromHandle<CPen>(hPen); }
     operator HPEN() const { return static_cast<HPEN>(m_hObject); }
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
     {
@@ -57,7 +50,7 @@ class CBrush : public CGdiObject {
 public:
     CBrush() = default;
     explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
-    static CBrush* FromHandle(HBRUSH hBrush) { return TempWrapper<CBrush>(hBrush); }
+    static CBrush* FromHandle(HBRUSH hBrush) { return Owner::FromHandle<CBrush>(hBrush); }
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
     BOOL CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
     BOOL CreateSysColorBrush(int nIndex) { return Attach(::GetSysColorBrush(nIndex)); }
@@ -65,7 +58,7 @@ public:
 
 class CFont : public CGdiObject {
 public:
-    static CFont* FromHandle(HFONT hFont) { return TempWrapper<CFont>(hFont); }
+    static CFont* FromHandle(HFONT hFont) { return Owner::FromHandle<CFont>(hFont); }
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }
     BOOL CreateFontIndirect(const LOGFONT* lpLogFont) { return Attach(::CreateFontIndirect(lpLogFont)); }
     // nPointSize in tenths of a point, for the screen (or pDC when given).
@@ -75,7 +68,7 @@ public:
 
 class CBitmap : public CGdiObject {
 public:
-    static CBitmap* FromHandle(HBITMAP hBitmap) { return TempWrapper<CBitmap>(hBitmap); }
+    static CBitmap* FromHandle(HBITMAP hBitmap) { return Owner::FromHandle<CBitmap>(hBitmap); }
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits)
     {
@@ -88,7 +81,7 @@ public:
 
 class CRgn : public CGdiObject {
 public:
-    static CRgn* FromHandle(HRGN hRgn) { return TempWrapper<CRgn>(hRgn); }
+    static CRgn* FromHandle(HRGN hRgn) { return Owner::FromHandle<CRgn>(hRgn); }
     operator HRGN() const { return static_cast<HRGN>(m_hObject); }
     BOOL CreateRectRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateRectRgn(x1, y1, x2, y2)); }
     BOOL CreateRectRgnIndirect(LPCRECT lpRect) { return Attach(::CreateRectRgnIndirect(lpRect)); }

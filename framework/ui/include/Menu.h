@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "CoreString.h"
-#include "TempObjects.h"
+#include "HandleOwner.h"
 
 class CWnd;
 
@@ -70,4 +70,5 @@ public:
 
 private:
     BOOL m_bTemporary = FALSE;
+    using Owner = afx::HandleOwner<CMenu, HMENU, &CMenu::m_hMenu, &CMenu::m_bTemporary>;
 };

@@ -103,4 +103,11 @@ BOOL AfxInitRichEdit2();
 // so there is nothing to prepare.
 void AfxEnableControlContainer();
 
+// Waits until hObject is signalled, serving meanwhile the messages other
+// threads and programs send to this thread's windows (and painting them with
+// bServePaint), so none of them hangs on this thread. Input and posted
+// messages stay queued until it returns: no command can start inside the
+// wait. FALSE when the wait itself failed.
+BOOL AfxWaitServingSentMessages(HANDLE hObject, BOOL bServePaint = FALSE);
+
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);

@@ -3,9 +3,9 @@
 // An object becomes the window's permanent object by Attach (handle only),
 // SubclassWindow (its message map then sees the window's messages) or by
 // creating the window through Create/CreateEx or a dialog. The link from the
-// handle to the object is a window property, so every thread finds the same
-// object; wrappers for windows that no object owns come from one
-// process-wide table (FromHandle).
+// handle to the object lives in one process-wide table under a reader/writer
+// lock, so every thread finds the same object; wrappers for windows that no
+// object owns come from another process-wide table (FromHandle).
 #pragma once
 
 #include <windows.h>

@@ -53,41 +53,11 @@ void CToolTipCtrl::UpdateTipText(LPCTSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
     SendMessage(TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
-CImageList::~CImageList()
-{
-    if (!m_bTemporary)
-        DeleteImageList();
-}
-
-CImageList* CImageList::FromHandle(HIMAGELIST hImageList)
-{
-    return afx::TempObject<CImageList, HIMAGELIST>(hImageList, +[](CImageList* p, HIMAGELIST h) {
-        p->m_hImageList = h;
-        p->m_bTemporary = TRUE;
-    });
-}
-
-BOOL CImageList::Attach(HIMAGELIST hImageList)
-{
-    if (hImageList == NULL || m_hImageList != NULL)
-        return FALSE;
-    m_hImageList = hImageList;
-    return TRUE;
-}
-
-HIMAGELIST CImageList::Detach()
-{
-    HIMAGELIST hImageList = m_hImageList;
-    m_hImageList = NULL;
-    return hImageList;
-}
-
-BOOL CImageList::DeleteImageList()
-{
-    if (m_hImageList == NULL)
-        return FALSE;
-    return ImageList_Destroy(Detach());
-}
+CImageList::~CImageList() { Owner::DestroyOwned(*this, ImageList_Destroy); }
+CImageList* CImageList::FromHandle(HIMAGELIST hImageList) { return Owner::FromHandle(hImageList); }
+BOOL CImageList::Attach(HIMAGELIST hImageList) { return Owner::Attach(*this, hImageList); }
+HIMAGELIST CImageList::Detach() { return Owner::Detach(*this); }
+BOOL CImageList::DeleteImageList() { return Owner::Destroy(*this, ImageList_Destroy); }
 
 int CImageList::Add(CBitmap* pbmImage, COLORREF crMask)
 {

@@ -8,28 +8,13 @@ CDC::~CDC()
         DeleteDC();
 }
 
-CDC* CDC::FromHandle(HDC hDC)
-{
-    return afx::TempObject<CDC, HDC>(hDC, +[](CDC* p, HDC h) {
-        p->m_hDC = h;
-        p->m_bTemporary = TRUE;
-    });
-}
-
-BOOL CDC::Attach(HDC hDC)
-{
-    if (hDC == NULL || m_hDC != NULL)
-        return FALSE;
-    m_hDC = hDC;
-    return TRUE;
-}
+CDC* CDC::FromHandle(HDC hDC) { return Owner::FromHandle(hDC); }
+BOOL CDC::Attach(HDC hDC) { return Owner::Attach(*this, hDC); }
 
 HDC CDC::Detach()
 {
-    HDC hDC = m_hDC;
-    m_hDC = NULL;
     m_bCreated = FALSE;
-    return hDC;
+    return Owner::Detach(*this);
 }
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC)
@@ -40,12 +25,7 @@ BOOL CDC::CreateCompatibleDC(CDC* pDC)
     return TRUE;
 }
 
-BOOL CDC::DeleteDC()
-{
-    if (m_hDC == NULL)
-        return FALSE;
-    return ::DeleteDC(Detach());
-}
+BOOL CDC::DeleteDC() { return Owner::Destroy(*this, ::DeleteDC); }
 
 CGdiObject* CDC::SelectObject(CGdiObject* pObject)
 {

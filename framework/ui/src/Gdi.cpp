@@ -2,39 +2,12 @@
 #include "Gdi.h"
 #include "WinApp.h"
 
-CGdiObject::~CGdiObject()
-{
-    if (!m_bTemporary)
-        DeleteObject();
-}
-
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
-{
-    return TempWrapper<CGdiObject>(hObject);
-}
-
-BOOL CGdiObject::Attach(HGDIOBJ hObject)
-{
-    if (hObject == NULL || m_hObject != NULL)
-        return FALSE;
-    m_hObject = hObject;
-    return TRUE;
-}
-
-HGDIOBJ CGdiObject::Detach()
-{
-    HGDIOBJ hObject = m_hObject;
-    m_hObject = NULL;
-    return hObject;
-}
-
-BOOL CGdiObject::DeleteObject()
-{
-    if (m_hObject == NULL)
-        return FALSE;
-    // Deleting a stock object is harmless: the system ignores it.
-    return ::DeleteObject(Detach());
-}
+CGdiObject::~CGdiObject() { Owner::DestroyOwned(*this, ::DeleteObject); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return Owner::FromHandle(hObject); }
+BOOL CGdiObject::Attach(HGDIOBJ hObject) { return Owner::Attach(*this, hObject); }
+HGDIOBJ CGdiObject::Detach() { return Owner::Detach(*this); }
+// Deleting a stock object is harmless: the system ignores it.
+BOOL CGdiObject::DeleteObject() { return Owner::Destroy(*this, ::DeleteObject); }
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
 {

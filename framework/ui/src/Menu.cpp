@@ -3,34 +3,11 @@
 #include "WinApp.h"
 #include "Wnd.h"
 
-CMenu::~CMenu()
-{
-    if (!m_bTemporary)
-        DestroyMenu();
-}
-
-CMenu* CMenu::FromHandle(HMENU hMenu)
-{
-    return afx::TempObject<CMenu, HMENU>(hMenu, +[](CMenu* p, HMENU h) {
-        p->m_hMenu = h;
-        p->m_bTemporary = TRUE;
-    });
-}
-
-BOOL CMenu::Attach(HMENU hMenu)
-{
-    if (hMenu == NULL || m_hMenu != NULL)
-        return FALSE;
-    m_hMenu = hMenu;
-    return TRUE;
-}
-
-HMENU CMenu::Detach()
-{
-    HMENU hMenu = m_hMenu;
-    m_hMenu = NULL;
-    return hMenu;
-}
+CMenu::~CMenu() { Owner::DestroyOwned(*this, ::DestroyMenu); }
+CMenu* CMenu::FromHandle(HMENU hMenu) { return Owner::FromHandle(hMenu); }
+BOOL CMenu::Attach(HMENU hMenu) { return Owner::Attach(*this, hMenu); }
+HMENU CMenu::Detach() { return Owner::Detach(*this); }
+BOOL CMenu::DestroyMenu() { return Owner::Destroy(*this, ::DestroyMenu); }
 
 BOOL CMenu::LoadMenu(UINT nIDResource)
 {
@@ -40,13 +17,6 @@ BOOL CMenu::LoadMenu(UINT nIDResource)
 BOOL CMenu::LoadMenu(LPCTSTR lpszResourceName)
 {
     return Attach(::LoadMenu(AfxGetResourceHandle(), lpszResourceName));
-}
-
-BOOL CMenu::DestroyMenu()
-{
-    if (m_hMenu == NULL)
-        return FALSE;
-    return ::DestroyMenu(Detach());
 }
 
 int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "CoreException.h"
+#include "CorePath.h"
 #include "FrameworkRes.h"
 #include "Internal.h"
 #include "MessageBox.h"
@@ -15,18 +16,12 @@ namespace {
 std::atomic<CWinApp*> g_pApp{nullptr};
 std::atomic<HINSTANCE> g_hInstResource{nullptr};
 
+// Empty when the program's path cannot be read: the application then has no name.
 std::basic_string<TCHAR> ModuleBaseName()
 {
-    TCHAR szPath[MAX_PATH * 4];
-    const DWORD n = ::GetModuleFileName(NULL, szPath, MAX_PATH * 4);
-    std::basic_string<TCHAR> path(szPath, n < MAX_PATH * 4 ? n : 0);
-    const size_t slash = path.find_last_of(TEXT("\\/"));
-    if (slash != std::basic_string<TCHAR>::npos)
-        path.erase(0, slash + 1);
-    const size_t dot = path.rfind(TEXT('.'));
-    if (dot != std::basic_string<TCHAR>::npos)
-        path.erase(dot);
-    return path;
+    CString strName;
+    AfxGetModuleBaseName(NULL, strName);
+    return std::basic_string<TCHAR>(strName, strName.GetLength());
 }
 
 // The framework's exceptions report through the application's message box.
@@ -218,3 +213,20 @@ void OnWindowDestroyed(CWnd* pWnd)
 }
 
 }  // namespace afx
+
+BOOL AfxWaitServingSentMessages(HANDLE hObject, BOOL bServePaint)
+{
+    const DWORD dwWake = QS_SENDMESSAGE | (bServePaint ? QS_PAINT : 0);
+    const UINT nPeek = PM_REMOVE | PM_QS_SENDMESSAGE | (bServePaint ? PM_QS_PAINT : 0);
+    for (;;) {
+        const DWORD dwWait = ::MsgWaitForMultipleObjects(1, &hObject, FALSE, INFINITE, dwWake);
+        if (dwWait == WAIT_OBJECT_0)
+            return TRUE;
+        if (dwWait != WAIT_OBJECT_0 + 1)
+            return FALSE;
+        // PeekMessage delivers the sent messages itself; it hands back only paint messages.
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, nPeek))
+            ::DispatchMessage(&msg);
+    }
+}
