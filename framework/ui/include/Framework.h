@@ -18,6 +18,8 @@
 #include "FileDialog.h"
 #include "StdCtrls.h"
 #include "CommCtrls.h"
+#include "BarCtrls.h"
+#include "ControlBars.h"
 #include "ListCtrl.h"
 #include "RichEditCtrl.h"
 #include "WinApp.h"

@@ -78,7 +78,23 @@ public:
     LRESULT Default();
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+    // Command-UI update of the items of a pop-up menu about to open, through
+    // this window's handlers (for WM_INITMENUPOPUP).
+    void UpdatePopupMenuCommands(CMenu* pPopupMenu);
+    // A tool-tip window (control id 0, owned by the top-level window) with
+    // this window as its tool; the tip's text comes from TTN_NEEDTEXT sent to
+    // the top-level window (idFrom this window's handle, TTF_IDISHWND).
     BOOL EnableToolTips(BOOL bEnable = TRUE);
+
+    enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2 };
+    // Lays out the child control bars whose ids lie in [nIDFirst, nIDLast]:
+    // top-aligned ones stacked from the top, bottom-aligned ones from the
+    // bottom, each its own height and the whole width; the child nIDLeftOver
+    // (0: none) gets the rest. reposQuery moves nothing and gives the rest in
+    // lpRectParam; reposExtra shrinks the rest by lpRectParam's four sides.
+    // lpRectClient: the area to lay out instead of the client area.
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                        LPRECT lpRectParam = NULL, LPCRECT lpRectClient = NULL, BOOL bStretch = TRUE);
 
     // Runs a message loop until EndModalLoop; returns its result.
     int RunModalLoop(DWORD dwFlags = 0);
@@ -321,9 +337,11 @@ private:
 
     // Called by the window procedure after the last message of the window.
     void OnFinalNcDestroy();
+    void DestroyToolTip();
     void AttachSubclass(HWND hWnd, WNDPROC pfnSuper);
 
     BOOL m_bTemporary = FALSE; // a FromHandle wrapper: never owns or destroys the window
+    HWND m_hWndToolTip = NULL; // made by EnableToolTips
 };
 
 // The permanent object of a window when it is a T, else a process-wide wrapper of type T.

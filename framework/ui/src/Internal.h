@@ -40,4 +40,18 @@ void OnWindowDestroyed(CWnd* pWnd);
 // active pop-up.
 HWND GetSafeOwner(HWND hWndParent, const CWnd* pExclude);
 
+// The pop-up menu that CMenu::TrackPopupMenu shows on this thread, or NULL;
+// a scope marks one for as long as it lasts (an inner one restores the outer).
+HMENU TrackedPopupMenu();
+class TrackedPopupScope {
+public:
+    explicit TrackedPopupScope(HMENU hMenu);
+    ~TrackedPopupScope();
+    TrackedPopupScope(const TrackedPopupScope&) = delete;
+    TrackedPopupScope& operator=(const TrackedPopupScope&) = delete;
+
+private:
+    HMENU m_hOuter;
+};
+
 }  // namespace afx

@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "Internal.h"
 #include "WinApp.h"
 #include "Wnd.h"
 
@@ -30,5 +31,6 @@ int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
 {
+    const afx::TrackedPopupScope tracked(m_hMenu);
     return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd ? pWnd->m_hWnd : NULL, lpRect);
 }

@@ -189,6 +189,7 @@ void CWnd::OnFinalNcDestroy()
     m_pfnSuper = NULL;
     Detach();
     m_bContinueModal = FALSE;
+    DestroyToolTip();
     afx::OnWindowDestroyed(this);
     PostNcDestroy(); // may delete this
 }

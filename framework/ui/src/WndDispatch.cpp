@@ -77,13 +77,29 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
+namespace {
+
+// Entries match a notification by the control id of the window that sent it,
+// which need not be idFrom: a tool tip (a pop-up, so id 0) sends the tool's id
+// there. Without a sending window, idFrom is all there is.
+UINT NotifySenderId(const NMHDR* pNMHDR)
+{
+    if (pNMHDR->hwndFrom == NULL || !::IsWindow(pNMHDR->hwndFrom))
+        return static_cast<UINT>(pNMHDR->idFrom);
+    if (!(::GetWindowLongPtr(pNMHDR->hwndFrom, GWL_STYLE) & WS_CHILD))
+        return 0; // the id slot of a pop-up holds its menu
+    return static_cast<UINT>(::GetDlgCtrlID(pNMHDR->hwndFrom));
+}
+
+}  // namespace
+
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
     if (pNMHDR->hwndFrom != NULL && pNMHDR->hwndFrom != m_hWnd &&
         SendChildNotify(pNMHDR->hwndFrom, WM_NOTIFY, wParam, lParam, pResult))
         return TRUE;
-    const UINT nID = static_cast<UINT>(pNMHDR->idFrom);
+    const UINT nID = NotifySenderId(pNMHDR);
     const UINT nCode = static_cast<UINT>(pNMHDR->code);
     AFX_MSGCALL call{WM_NOTIFY, wParam, lParam, nID, nCode, nullptr, *pResult};
     if (!DispatchMsgMap(WM_NOTIFY, nCode, nID, call))

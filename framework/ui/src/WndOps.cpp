@@ -152,13 +152,6 @@ int CWnd::ReleaseDC(CDC* pDC)
     return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0;
 }
 
-BOOL CWnd::EnableToolTips(BOOL /*bEnable*/)
-{
-    // Controls of ours show their own tips (tool-tip controls, list info tips);
-    // there is no shared tip window to switch.
-    return TRUE;
-}
-
 void CWnd::DoDataExchange(CDataExchange* /*pDX*/) {}
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)

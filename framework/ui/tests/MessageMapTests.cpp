@@ -117,6 +117,11 @@ protected:
         return m_brush;
     }
     afx_msg void OnUpdateUpdated(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    afx_msg BOOL OnTipText(UINT nID, NMHDR* pNMHDR, LRESULT*)
+    {
+        m_log.push_back("tip " + std::to_string(nID) + " from " + std::to_string(pNMHDR->idFrom));
+        return TRUE;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -136,6 +141,7 @@ BEGIN_MESSAGE_MAP(CTestWnd, CBaseTestWnd)
     ON_NOTIFY_EX(NM_DBLCLK, IDC_PLAIN, &CTestWnd::OnDblClkEx)
     ON_WM_CTLCOLOR()
     ON_UPDATE_COMMAND_UI(IDC_UPDATED, &CTestWnd::OnUpdateUpdated)
+    ON_NOTIFY_EX(TTN_NEEDTEXTW, 0, &CTestWnd::OnTipText)
 END_MESSAGE_MAP()
 
 // A child control that handles its own notifications.
@@ -196,10 +202,10 @@ protected:
                               nID - 2000, 40, 20, m_wnd.m_hWnd,
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), NULL, NULL);
     }
-    LRESULT Notify(HWND hFrom, int nID, UINT nCode)
+    LRESULT Notify(HWND hFrom, UINT_PTR idFrom, UINT nCode)
     {
-        NMHDR nm{hFrom, static_cast<UINT_PTR>(nID), nCode};
-        return m_wnd.SendMessage(WM_NOTIFY, static_cast<WPARAM>(nID), reinterpret_cast<LPARAM>(&nm));
+        NMHDR nm{hFrom, idFrom, nCode};
+        return m_wnd.SendMessage(WM_NOTIFY, static_cast<WPARAM>(idFrom), reinterpret_cast<LPARAM>(&nm));
     }
     bool Logged(const std::vector<std::string>& log, const std::string& entry)
     {
@@ -265,6 +271,31 @@ TEST_F(MessageMapTest, NotificationsGoToTheParentWithTheirResult)
     m_wnd.m_log.clear();
     EXPECT_EQ(Notify(m_hPlain, IDC_PLAIN, NM_DBLCLK), 66);
     EXPECT_EQ(m_wnd.m_log, (std::vector<std::string>{"derived dblclk ex 2001", "base dblclk"}));
+}
+
+TEST_F(MessageMapTest, NotificationsMatchTheSendersOwnControlId)
+{
+    // A tip window is a pop-up (control id 0) that sends its tool's id as idFrom.
+    HWND hTip = ::CreateWindowEx(0, TOOLTIPS_CLASS, NULL, WS_POPUP, 0, 0, 0, 0, m_wnd.m_hWnd, NULL, NULL, NULL);
+    ASSERT_NE(hTip, HWND(NULL));
+    struct Case {
+        HWND hFrom;
+        UINT_PTR idFrom;
+        UINT nCode;
+        const char* logged; // nullptr: no entry matches
+    };
+    for (const Case& c : {Case{hTip, 0xE123, TTN_NEEDTEXTW, "tip 0 from 57635"},
+                          Case{m_hPlain, 0, NM_CLICK, "click 0"},
+                          Case{m_hPlain, 0, TTN_NEEDTEXTW, nullptr},
+                          Case{NULL, 0, TTN_NEEDTEXTW, "tip 0 from 0"},
+                          Case{NULL, 0xE123, TTN_NEEDTEXTW, nullptr},
+                          Case{NULL, IDC_PLAIN, NM_CLICK, "click 2001"}}) {
+        SCOPED_TRACE(c.idFrom);
+        m_wnd.m_log.clear();
+        Notify(c.hFrom, c.idFrom, c.nCode);
+        EXPECT_EQ(m_wnd.m_log, c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
+    }
+    ::DestroyWindow(hTip);
 }
 
 TEST_F(MessageMapTest, ReflectedNotificationsReachTheChildFirst)
