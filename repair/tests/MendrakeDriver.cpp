@@ -66,9 +66,7 @@ MendrakeDriver::MendrakeDriver(const std::wstring& folder, const std::wstring& e
     m_hDlg = data.hDlg;
     if (m_hDlg == NULL)
         throw std::runtime_error("Mendrake's dialog did not appear");
-    m_pRemote = ::VirtualAllocEx(m_pi.hProcess, NULL, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (m_pRemote == nullptr)
-        throw std::runtime_error("cannot reach into Mendrake's memory");
+    m_remote = std::make_unique<testing_support::RemoteMemory>(m_pi.hProcess, 4096);
 }
 
 MendrakeDriver::~MendrakeDriver()
@@ -89,20 +87,6 @@ HWND MendrakeDriver::FocusWindow() const
     return ::GetGUIThreadInfo(m_pi.dwThreadId, &info) ? info.hwndFocus : NULL;
 }
 
-LRESULT MendrakeDriver::SendRemote(UINT message, WPARAM wParam, const void* pIn, size_t cbIn, void* pOut,
-                                   size_t cbOut) const
-{
-    if (!::WriteProcessMemory(m_pi.hProcess, m_pRemote, pIn, cbIn, NULL))
-        throw std::runtime_error("cannot write into Mendrake's memory");
-    DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutW(::GetDlgItem(m_hDlg, IDC_REPAIR_LOG), message, wParam,
-                               reinterpret_cast<LPARAM>(m_pRemote), SMTO_NORMAL, 10000, &result))
-        throw std::runtime_error("Mendrake's log does not answer");
-    if (pOut != nullptr && !::ReadProcessMemory(m_pi.hProcess, m_pRemote, pOut, cbOut, NULL))
-        throw std::runtime_error("cannot read Mendrake's memory");
-    return static_cast<LRESULT>(result);
-}
-
 std::wstring MendrakeDriver::LogText() const
 {
     HWND hLog = Control(IDC_REPAIR_LOG);
@@ -119,16 +103,16 @@ std::wstring MendrakeDriver::LogText() const
 void MendrakeDriver::SelectInLog(long nFirst, long nLast)
 {
     CHARRANGE cr{nFirst, nLast};
-    SendRemote(EM_EXSETSEL, 0, &cr, sizeof(cr), nullptr, 0);
+    m_remote->Send(Control(IDC_REPAIR_LOG), EM_EXSETSEL, 0, &cr, sizeof(cr));
 }
 
 COLORREF MendrakeDriver::RangeColor(long nFirst, long nLast) const
 {
     CHARRANGE cr{nFirst, nLast};
-    SendRemote(EM_EXSETSEL, 0, &cr, sizeof(cr), nullptr, 0);
+    m_remote->Send(Control(IDC_REPAIR_LOG), EM_EXSETSEL, 0, &cr, sizeof(cr));
     CHARFORMATW cf{};
     cf.cbSize = sizeof(cf);
-    SendRemote(EM_GETCHARFORMAT, SCF_SELECTION, &cf, sizeof(cf), &cf, sizeof(cf));
+    m_remote->SendRecord(Control(IDC_REPAIR_LOG), EM_GETCHARFORMAT, SCF_SELECTION, cf);
     // One colour over the whole range, and not the automatic one.
     if (!(cf.dwMask & CFM_COLOR) || (cf.dwEffects & CFE_AUTOCOLOR))
         return CLR_INVALID;

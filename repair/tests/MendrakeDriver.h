@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "RemoteMemory.h"
 
 class MendrakeDriver {
 public:
@@ -43,9 +46,8 @@ public:
 
 private:
     COLORREF RangeColor(long nFirst, long nLast) const;
-    LRESULT SendRemote(UINT message, WPARAM wParam, const void* pIn, size_t cbIn, void* pOut, size_t cbOut) const;
 
     PROCESS_INFORMATION m_pi{};
     HWND m_hDlg = NULL;
-    void* m_pRemote = nullptr; // a page in Mendrake's process for message records
+    std::unique_ptr<testing_support::RemoteMemory> m_remote; // for the log's message records
 };

@@ -1,0 +1,281 @@
+#include "AppDriver.h"
+
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+constexpr int kListId = 1003;
+constexpr int kMessageBoxTextId = 0xFFFF;
+
+struct WindowSearch {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectVisible(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(hWnd, &processId);
+    if (processId == search->processId && ::IsWindowVisible(hWnd))
+        search->found.push_back(hWnd);
+    return TRUE;
+}
+
+bool IsMessageBox(HWND hWnd)
+{
+    return ClassName(hWnd) == L"#32770" && ::GetDlgItem(hWnd, kMessageBoxTextId) != NULL &&
+           ::GetDlgItem(hWnd, kListId) == NULL;
+}
+
+BOOL CALLBACK CollectButtons(HWND hWnd, LPARAM lParam)
+{
+    if (ClassName(hWnd) == L"Button")
+        reinterpret_cast<std::vector<int>*>(lParam)->push_back(::GetDlgCtrlID(hWnd));
+    return TRUE;
+}
+
+void AddKey(std::vector<INPUT>& inputs, WORD vk, bool up)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    // These keys lie on the extended part of the keyboard.
+    if (vk == VK_DELETE || vk == VK_INSERT || vk == VK_HOME || vk == VK_END || vk == VK_PRIOR || vk == VK_NEXT ||
+        (vk >= VK_LEFT && vk <= VK_DOWN))
+        in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    inputs.push_back(in);
+}
+
+std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
+
+// Copies the DLLs of folder (with a trailing backslash) into target.
+void CopyDlls(const std::wstring& folder, const std::wstring& target)
+{
+    for (const std::wstring& name : FilesIn(folder)) {
+        if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".dll") != 0)
+            continue;
+        if (!::CopyFileW((folder + name).c_str(), (target + name).c_str(), FALSE))
+            throw std::runtime_error("cannot copy " + Narrow(name) + ": error " + std::to_string(::GetLastError()));
+    }
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& cond, DWORD nMilliseconds)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (cond())
+            return true;
+        if (::GetTickCount() - start > nMilliseconds)
+            return cond();
+        ::Sleep(20);
+    }
+}
+
+AppDriver::AppDriver(const AppStart& start)
+{
+    m_exe = start.exe.empty() ? DistPath(L"Quillary.exe") : start.exe;
+    if (!start.copyAs.empty()) {
+        m_copyDir = std::make_unique<TempDir>(L"app");
+        const std::wstring copy = *m_copyDir / start.copyAs;
+        if (!::CopyFileW(m_exe.c_str(), copy.c_str(), FALSE))
+            throw std::runtime_error("cannot copy " + Narrow(m_exe) + ": error " + std::to_string(::GetLastError()));
+        CopyDlls(DistPath(L""), m_copyDir->Path());
+        m_exe = copy;
+    }
+    std::wstring commandLine = L"\"" + m_exe + L"\"";
+    if (!start.arguments.empty())
+        commandLine += L" " + start.arguments;
+    std::wstring environment;
+    if (!start.environment.empty()) {
+        LPWCH pStrings = ::GetEnvironmentStringsW();
+        for (LPCWSTR p = pStrings; *p; p += lstrlenW(p) + 1)
+            environment.append(p).push_back(L'\0');
+        ::FreeEnvironmentStringsW(pStrings);
+        for (const std::wstring& variable : start.environment)
+            environment.append(variable).push_back(L'\0');
+        environment.push_back(L'\0');
+    }
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!::CreateProcessW(m_exe.c_str(), &commandLine[0], NULL, NULL, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          environment.empty() ? NULL : &environment[0], FolderOf(m_exe).c_str(), &si, &m_pi))
+        throw std::runtime_error("cannot start " + Narrow(m_exe) + ": error " + std::to_string(::GetLastError()));
+    m_reader = std::make_unique<ControlReader>(m_pi.hProcess);
+}
+
+AppDriver::~AppDriver()
+{
+    Kill();
+    m_reader.reset();  // its memory is in the process
+    ::CloseHandle(m_pi.hThread);
+    ::CloseHandle(m_pi.hProcess);
+    // Only now can the copy's folder go: the program's file is no longer in use.
+}
+
+bool AppDriver::Kill()
+{
+    if (::WaitForSingleObject(m_pi.hProcess, 0) != WAIT_TIMEOUT)
+        return true;
+    // Failing, the wait below fails too and says so.
+    ::TerminateProcess(m_pi.hProcess, 99);
+    return ::WaitForSingleObject(m_pi.hProcess, kWaitTimeout) == WAIT_OBJECT_0;
+}
+
+DWORD AppDriver::WaitForExit(DWORD nMilliseconds)
+{
+    ::WaitForSingleObject(m_pi.hProcess, nMilliseconds);
+    DWORD dwCode = STILL_ACTIVE;
+    if (!::GetExitCodeProcess(m_pi.hProcess, &dwCode))
+        throw std::runtime_error("no exit code: error " + std::to_string(::GetLastError()));
+    return dwCode;
+}
+
+std::vector<HWND> AppDriver::TopLevelWindows() const
+{
+    WindowSearch search{m_pi.dwProcessId, {}};
+    ::EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND AppDriver::WaitForMainWindow(DWORD nMilliseconds)
+{
+    const bool found = WaitUntil(
+        [&] {
+            for (HWND hWnd : TopLevelWindows())
+                if (::GetDlgItem(hWnd, kListId) != NULL) {
+                    m_hMain = hWnd;
+                    return true;
+                }
+            return ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0;  // no point waiting on
+        },
+        nMilliseconds);
+    if (!found || m_hMain == NULL)
+        throw std::runtime_error("the main window did not appear");
+    return m_hMain;
+}
+
+HWND AppDriver::WaitForDialog(const std::wstring& caption, DWORD nMilliseconds) const
+{
+    HWND hFound = NULL;
+    WaitUntil(
+        [&] {
+            for (HWND hWnd : TopLevelWindows())
+                if (ClassName(hWnd) == L"#32770" && WindowText(hWnd) == caption) {
+                    hFound = hWnd;
+                    return true;
+                }
+            return false;
+        },
+        nMilliseconds);
+    if (hFound == NULL)
+        throw std::runtime_error("no dialog \"" + Narrow(caption) + "\" appeared");
+    return hFound;
+}
+
+MessageBoxInfo AppDriver::WaitForMessageBox(DWORD nMilliseconds) const
+{
+    MessageBoxInfo box;
+    WaitUntil(
+        [&] {
+            for (HWND hWnd : TopLevelWindows())
+                if (IsMessageBox(hWnd)) {
+                    box.hwnd = hWnd;
+                    return true;
+                }
+            return false;
+        },
+        nMilliseconds);
+    if (box.hwnd == NULL)
+        throw std::runtime_error("no message box appeared");
+    box.caption = WindowText(box.hwnd);
+    box.text = WindowText(::GetDlgItem(box.hwnd, kMessageBoxTextId));
+    ::EnumChildWindows(box.hwnd, CollectButtons, reinterpret_cast<LPARAM>(&box.buttons));
+    return box;
+}
+
+bool AppDriver::WaitForNoMessageBox(DWORD nMilliseconds) const
+{
+    return WaitUntil(
+        [&] {
+            for (HWND hWnd : TopLevelWindows())
+                if (IsMessageBox(hWnd))
+                    return false;
+            return true;
+        },
+        nMilliseconds);
+}
+
+HWND AppDriver::Main(HWND hTarget) const
+{
+    if (hTarget != NULL)
+        return hTarget;
+    if (m_hMain == NULL)
+        throw std::runtime_error("WaitForMainWindow first");
+    return m_hMain;
+}
+
+HWND AppDriver::List() const { return ::GetDlgItem(Main(NULL), kListId); }
+HWND AppDriver::StatusBar() const { return FindDescendant(Main(NULL), 0xE801); }
+HWND AppDriver::Toolbar() const { return FindDescendant(Main(NULL), 0xE800); }
+
+void AppDriver::Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    if (!::PostMessageW(hWnd, message, wParam, lParam))
+        throw std::runtime_error("cannot post message " + std::to_string(message) + ": error " +
+                                 std::to_string(::GetLastError()));
+}
+
+void AppDriver::Command(int nId, HWND hTarget) const { Post(Main(hTarget), WM_COMMAND, MAKEWPARAM(nId, 0), 0); }
+void AppDriver::SysCommand(int nId, HWND hTarget) const { Post(Main(hTarget), WM_SYSCOMMAND, nId, 0); }
+void AppDriver::Close(HWND hTarget) const { Post(Main(hTarget), WM_CLOSE, 0, 0); }
+
+void AppDriver::Click(HWND hDialog, int nId) const
+{
+    HWND hButton = ::GetDlgItem(hDialog, nId);
+    if (hButton == NULL)
+        throw std::runtime_error("no button " + std::to_string(nId));
+    Post(hButton, BM_CLICK, 0, 0);
+}
+
+void AppDriver::PressKey(WORD vk, unsigned modifiers, HWND hTop) const
+{
+    hTop = Main(hTop);
+    // Hardware input goes to the foreground window's thread.
+    if (!WaitUntil([&] { return ::GetForegroundWindow() == hTop || (::SetForegroundWindow(hTop), false); }))
+        throw std::runtime_error("cannot bring the window to the foreground");
+    static const struct { unsigned flag; WORD vk; } kModifierKeys[] = {
+        {kCtrl, VK_CONTROL}, {kShift, VK_SHIFT}, {kAlt, VK_MENU}};
+    std::vector<INPUT> inputs;
+    for (const auto& m : kModifierKeys)
+        if (modifiers & m.flag)
+            AddKey(inputs, m.vk, false);
+    AddKey(inputs, vk, false);
+    AddKey(inputs, vk, true);
+    for (const auto& m : kModifierKeys)
+        if (modifiers & m.flag)
+            AddKey(inputs, m.vk, true);
+    if (::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
+        throw std::runtime_error("SendInput failed: error " + std::to_string(::GetLastError()));
+}
+
+std::wstring AppDriver::Screenshot(HWND hWnd, const std::wstring& name) const
+{
+    const WindowState state = StateOf(hWnd);
+    const RECT& rc = state.window;
+    const std::wstring file = ProgramDir() + name;
+    const std::string crop = std::to_string(rc.right - rc.left) + "x" + std::to_string(rc.bottom - rc.top) + "+" +
+                             std::to_string(rc.left) + "+" + std::to_string(rc.top);
+    const HostResult r = RunHost("import -window root -crop " + crop + " " + ShellQuote(UnixPath(file)));
+    if (r.exitCode != 0)
+        throw std::runtime_error("screenshot failed: " + r.output);
+    return file;
+}
+
+}  // namespace testing_support

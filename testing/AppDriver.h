@@ -1,0 +1,109 @@
+// Runs a program under test (Quillary by default) and drives it from outside
+// as a user would: finds its windows, gives commands, types keys through its
+// message loop, answers its message boxes, reads what its windows show and
+// takes screenshots. Made for tests run by wine-run-fresh, each in a new
+// user's Wine prefix.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ControlReader.h"
+#include "TestSupport.h"
+
+namespace testing_support {
+
+// A generous bound for anything a test waits for.
+constexpr DWORD kWaitTimeout = 20000;
+
+// Polls cond until it holds or nMilliseconds have passed; whether it held.
+bool WaitUntil(const std::function<bool()>& cond, DWORD nMilliseconds = kWaitTimeout);
+
+struct AppStart {
+    std::wstring exe;        // empty: build/dist's Quillary.exe
+    // Not empty: the program runs as a copy of this file name in a new
+    // temporary folder, with the DLLs of build/dist beside it.
+    std::wstring copyAs;
+    std::wstring arguments;  // command line after the program's name
+    std::vector<std::wstring> environment;  // "NAME=value", added to ours
+};
+
+struct MessageBoxInfo {
+    HWND hwnd = NULL;
+    std::wstring caption;
+    std::wstring text;           // of the Static with id 0xFFFF
+    std::vector<int> buttons;    // ids of its buttons, in window order
+};
+
+// Modifiers of PressKey.
+enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
+
+class AppDriver {
+public:
+    explicit AppDriver(const AppStart& start = {});
+    ~AppDriver();  // Kill() when still running
+    AppDriver(const AppDriver&) = delete;
+    AppDriver& operator=(const AppDriver&) = delete;
+
+    const std::wstring& ExePath() const { return m_exe; }
+    DWORD ProcessId() const { return m_pi.dwProcessId; }
+    HANDLE Process() const { return m_pi.hProcess; }
+
+    // The process's top-level window that holds a control with id 1003 (a
+    // message box with the same caption never does); throws on time-out.
+    HWND WaitForMainWindow(DWORD nMilliseconds = kWaitTimeout);
+    HWND MainWindow() const { return m_hMain; }  // after WaitForMainWindow
+    // The exit code, or STILL_ACTIVE when the program is still running then.
+    DWORD WaitForExit(DWORD nMilliseconds = kWaitTimeout);
+    // Ends the program at once, if it still runs; whether it has ended.
+    bool Kill();
+
+    // The process's visible top-level windows, in Z order.
+    std::vector<HWND> TopLevelWindows() const;
+    // A visible top-level window of the process with this caption and class
+    // "#32770"; throws on time-out.
+    HWND WaitForDialog(const std::wstring& caption, DWORD nMilliseconds = kWaitTimeout) const;
+    // A visible message box of the process; throws on time-out.
+    MessageBoxInfo WaitForMessageBox(DWORD nMilliseconds = kWaitTimeout) const;
+    // Presses the button nId (IDOK, IDYES...) of a message box.
+    void Answer(const MessageBoxInfo& box, int nId) const { Click(box.hwnd, nId); }
+    // Waits until no message box of the process is visible.
+    bool WaitForNoMessageBox(DWORD nMilliseconds = kWaitTimeout) const;
+
+    // The main window's list (1003), status bar (0xE801), toolbar (0xE800).
+    HWND List() const;
+    HWND StatusBar() const;
+    HWND Toolbar() const;
+
+    // Posted, as a user's action is: the call returns before it is handled.
+    void Command(int nId, HWND hTarget = NULL) const;     // WM_COMMAND to the main window
+    void SysCommand(int nId, HWND hTarget = NULL) const;  // WM_SYSCOMMAND
+    void Close(HWND hTarget = NULL) const;                // WM_CLOSE
+    void Click(HWND hDialog, int nId) const;              // BM_CLICK on a dialog's button
+    // Key strokes as hardware input (SendInput) to hTop (default: the main
+    // window), brought to the foreground first, so they pass through the
+    // program's message loop and accelerator table with the modifiers down.
+    void PressKey(WORD vk, unsigned modifiers = kNoModifier, HWND hTop = NULL) const;
+
+    const ControlReader& Read() const { return *m_reader; }
+
+    // A PNG of the window as the screen shows it, written to the test
+    // programs' folder (build/bin) as name; the file's Windows path.
+    std::wstring Screenshot(HWND hWnd, const std::wstring& name) const;
+
+private:
+    HWND Main(HWND hTarget) const;
+    void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const;
+
+    std::unique_ptr<TempDir> m_copyDir;
+    std::wstring m_exe;
+    PROCESS_INFORMATION m_pi{};
+    HWND m_hMain = NULL;
+    std::unique_ptr<ControlReader> m_reader;
+};
+
+}  // namespace testing_support
