@@ -78,3 +78,21 @@ function(quillary_add_app_test)
         endif()
     endforeach()
 endfunction()
+
+# An icon file drawn at build time with ImageMagick: DRAW holds convert's
+# drawing arguments on a transparent CANVAS x CANVAS square, SIZES the square
+# 32-bit images that the file holds.
+#   quillary_draw_icon(OUTPUT file CANVAS n SIZES s ... DRAW arg ...)
+find_program(QUILLARY_CONVERT convert REQUIRED)
+function(quillary_draw_icon)
+    cmake_parse_arguments(I "" "OUTPUT;CANVAS" "SIZES;DRAW" ${ARGN})
+    list(JOIN I_SIZES "," sizes)
+    get_filename_component(name ${I_OUTPUT} NAME)
+    add_custom_command(
+        OUTPUT ${I_OUTPUT}
+        COMMAND ${QUILLARY_CONVERT} -size ${I_CANVAS}x${I_CANVAS} xc:none ${I_DRAW}
+                -define icon:auto-resize=${sizes} ${I_OUTPUT}
+        DEPENDS ${CMAKE_CURRENT_LIST_FILE}
+        COMMENT "Drawing ${name}"
+        VERBATIM)
+endfunction()

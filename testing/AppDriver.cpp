@@ -244,6 +244,15 @@ void AppDriver::Click(HWND hDialog, int nId) const
     Post(hButton, BM_CLICK, 0, 0);
 }
 
+void AppDriver::ClickHeader(int nColumn) const
+{
+    HWND hHeader = m_reader->Header(List());
+    const RECT rc = m_reader->HeaderItemRect(List(), nColumn);
+    const LPARAM pos = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    SendOrThrow(hHeader, WM_LBUTTONDOWN, MK_LBUTTON, pos);
+    SendOrThrow(hHeader, WM_LBUTTONUP, 0, pos);
+}
+
 void AppDriver::PressKey(WORD vk, unsigned modifiers, HWND hTop) const
 {
     hTop = Main(hTop);
@@ -267,12 +276,9 @@ void AppDriver::PressKey(WORD vk, unsigned modifiers, HWND hTop) const
 
 std::wstring AppDriver::Screenshot(HWND hWnd, const std::wstring& name) const
 {
-    const WindowState state = StateOf(hWnd);
-    const RECT& rc = state.window;
+    const RECT rc = StateOf(hWnd).window;
     const std::wstring file = ProgramDir() + name;
-    const std::string crop = std::to_string(rc.right - rc.left) + "x" + std::to_string(rc.bottom - rc.top) + "+" +
-                             std::to_string(rc.left) + "+" + std::to_string(rc.top);
-    const HostResult r = RunHost("import -window root -crop " + crop + " " + ShellQuote(UnixPath(file)));
+    const HostResult r = testing_support::Screenshot(file, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     if (r.exitCode != 0)
         throw std::runtime_error("screenshot failed: " + r.output);
     return file;

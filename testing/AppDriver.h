@@ -84,6 +84,9 @@ public:
     void SysCommand(int nId, HWND hTarget = NULL) const;  // WM_SYSCOMMAND
     void Close(HWND hTarget = NULL) const;                // WM_CLOSE
     void Click(HWND hDialog, int nId) const;              // BM_CLICK on a dialog's button
+    // A left click on the main list's header item nColumn, sent: it has been
+    // handled when the call returns.
+    void ClickHeader(int nColumn) const;
     // Key strokes as hardware input (SendInput) to hTop (default: the main
     // window), brought to the foreground first, so they pass through the
     // program's message loop and accelerator table with the modifiers down.

@@ -107,6 +107,16 @@ std::vector<HeaderItem> ControlReader::HeaderItems(HWND hList) const
     return items;
 }
 
+HWND ControlReader::Header(HWND hList) const { return HeaderOf(hList); }
+
+RECT ControlReader::HeaderItemRect(HWND hList, int nItem) const
+{
+    RECT rc{};
+    if (!m_memory.SendRecord(HeaderOf(hList), HDM_GETITEMRECT, nItem, rc))
+        throw std::runtime_error("HDM_GETITEMRECT failed for item " + std::to_string(nItem));
+    return rc;
+}
+
 int ControlReader::ItemCount(HWND hList) const { return static_cast<int>(SendOrThrow(hList, LVM_GETITEMCOUNT)); }
 
 std::wstring ControlReader::ItemText(HWND hList, int nItem, int nSubItem) const

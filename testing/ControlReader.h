@@ -51,6 +51,9 @@ public:
     std::vector<ListColumn> Columns(HWND hList) const;
     std::vector<int> ColumnOrder(HWND hList) const;  // LVM_GETCOLUMNORDERARRAY
     std::vector<HeaderItem> HeaderItems(HWND hList) const;
+    // The list's header and one item's rectangle in the header's client area.
+    HWND Header(HWND hList) const;
+    RECT HeaderItemRect(HWND hList, int nItem) const;
     int ItemCount(HWND hList) const;
     std::wstring ItemText(HWND hList, int nItem, int nSubItem) const;
     // Every row's texts, one string per column.

@@ -154,7 +154,9 @@ TEST(Faults, CancelWhileRunningAndWhilePaused)
         });
 
         EXPECT_FALSE(host.Finished());
-        if (bPaused) EXPECT_TRUE(bEncoderHeld);
+        if (bPaused) {
+            EXPECT_TRUE(bEncoderHeld);
+        }
         EXPECT_TRUE(ThreadEnded(host.Dialog().m_pSoxThread));
         EXPECT_TRUE(ThreadEnded(host.Dialog().m_pEncodeThread));
         auto log = LogTexts(host);
@@ -163,7 +165,9 @@ TEST(Faults, CancelWhileRunningAndWhilePaused)
         ASSERT_TRUE(info.ok);
         EXPECT_NEAR(info.duration, host.Dialog().m_fFileDoneSeconds.load(), 0.1);
         // Held with a full ring, the encoder cannot have had all of the 61 s.
-        if (bPaused) EXPECT_LT(info.duration, 55.0);
+        if (bPaused) {
+            EXPECT_LT(info.duration, 55.0);
+        }
         EXPECT_TRUE(ReadMp3Frames(out / L"long.mp3").bInfoTag);
     }
 }

@@ -63,8 +63,7 @@ public:
     void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
     void SetBorders(LPCRECT lpRect) { SetBorders(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
     // The bar's size in a layout; bHorz for a bar along the top or bottom edge,
-    // whose width the layout stretches to the whole row. By default the window's
-    // size (a status bar keeps the height it picks for its font).
+    // whose width the layout stretches to the whole row. By default the window's size.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
 
 protected:
@@ -105,6 +104,9 @@ public:
     CString GetPaneText(int nIndex) const;
     CStatusBarCtrl& GetStatusBarCtrl() const { return *CStatusBarCtrl::FromHandle(m_hWnd); }
 
+    // The height the control picked for its font.
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+
 protected:
     DECLARE_MESSAGE_MAP()
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -122,6 +124,7 @@ private:
     BOOL IsPane(int nIndex) const { return nIndex >= 0 && nIndex < GetCount(); }
 
     std::vector<Pane> m_panes;
+    int m_cyFont = 0;
 };
 
 class CToolBar : public CControlBar {

@@ -66,7 +66,22 @@ BOOL CStatusBarCtrl::GetBorders(int& nHorz, int& nVert, int& nSpacing) const
 
 BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID)
 {
-    return CreateBar(STATUSCLASSNAME, dwCtrlStyle, dwStyle, pParentWnd, nID);
+    if (!CreateBar(STATUSCLASSNAME, dwCtrlStyle, dwStyle, pParentWnd, nID))
+        return FALSE;
+    // The control picks its height for its font when it is created; from then
+    // on the layout sizes it, as every bar, and a height the program gives it stays.
+    CRect rc;
+    GetWindowRect(&rc);
+    m_cyFont = rc.Height();
+    ModifyStyle(0, CCS_NORESIZE);
+    return TRUE;
+}
+
+CSize CStatusBar::CalcFixedLayout(BOOL /*bStretch*/, BOOL /*bHorz*/)
+{
+    CRect rc;
+    GetWindowRect(&rc);
+    return CSize(rc.Width(), m_cyFont);
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)

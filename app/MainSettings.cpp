@@ -1,0 +1,36 @@
+// The main window's routines for "Config.ini" and the encoder-settings text.
+#include "TALODlg.h"
+
+#include "Settings.h"
+#include "SettingsFile.h"
+
+BOOL CTALODlg::LoadSettings()
+{
+    try {
+        ReadSettingsFile(GetSettingsFilePath());
+    } catch (CException* e) {
+        e->Delete();
+        AfxMessageBox(L"An Error Occurred while loading settings!", MB_ICONERROR);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CTALODlg::SaveSettings()
+{
+    try {
+        WriteSettingsFile(GetSettingsFilePath());
+    } catch (CException* e) {
+        e->Delete();
+        AfxMessageBox(L"An error occurred while saving settings!", MB_ICONERROR);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CTALODlg::UpdateEncoderStatus()
+{
+    const CString strText = FormatEncoderStatus(g_nFreq, g_nLameChannel, g_nLameBits);
+    m_wndStatusBar.SetPaneText(2, strText, TRUE);
+    m_wndStatusBar.SendMessage(SB_SETTIPTEXTW, 2, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(strText)));
+}

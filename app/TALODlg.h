@@ -1,0 +1,102 @@
+// CTALODlg: Quillary's main window, a resizable dialog whose one control is
+// the file list, with a toolbar in a rebar and a three-pane status bar. Its
+// members are defined by concern: TALODlg.cpp (set-up, message map),
+// MainFrame.cpp (control bars, layout, keys, tips), MainClose.cpp (shut-down
+// and the saved list state), MainSettings.cpp ("Config.ini", encoder text) and
+// MainCommands.cpp (the list's commands).
+#pragma once
+
+#include "Framework.h"
+
+#include <atomic>
+
+#include "ReportCtrl.h"
+#include "ResizeDlg.h"
+#include "resource.h"
+
+// Main window timers (one-shot).
+constexpr UINT_PTR TIMER_LAYOUT = 1;
+constexpr UINT_PTR TIMER_STATUS = 2;
+
+// The main window's entry under "Position".
+inline constexpr wchar_t kMainPlacementKey[] = L"{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
+
+// Sent by the file loader: appends one empty row.
+#define WM_APPEND_FILE_ROW (WM_USER + 101)
+
+class CTALODlg : public CResizeDlg {
+public:
+    explicit CTALODlg(CWnd* pParent = NULL);
+    ~CTALODlg() override;
+
+    static BOOL LoadSettings();
+    static BOOL SaveSettings();
+    void UpdateEncoderStatus();
+    void RecalcLayout();
+
+    int m_bClosing = 0;
+    CImageList m_ilHeader;
+    CImageList m_ilSystem;  // the system's small icons: never destroyed here
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CReBarCtrl m_wndReBar;
+    // Shared with the file loader and the busy box.
+    std::atomic<int> m_bLoading{0};
+    CWinThread* m_pLoadThread = NULL;
+    int m_nFileCount = 0;
+    double m_dTotalMB = 0.0;
+    double m_dTotalSeconds = 0.0;
+    HACCEL m_hAccel = NULL;
+    int m_nCurRow = -1;
+    HICON m_hIcon = NULL;
+    CReportCtrl m_wndList;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnInitDialog() override;
+
+private:
+    void CreateSettingsFile();
+    BOOL CreateDecoderControl();
+    BOOL CreateFrame();
+    void SetUpList();
+    void RestoreColumns(int* pnRead);
+    void SaveListState();
+
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg LRESULT OnListSorted(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAppendFileRow(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnFileOpen();
+    afx_msg void OnRemoveSelected();
+    afx_msg void OnRemoveAll();
+    afx_msg void OnRClickFileList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnDblClkFileList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnKickIdle();
+    afx_msg void OnClose();
+    afx_msg void OnSelectAll();
+    afx_msg LRESULT OnListLabelEdited(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnFileRename();
+    afx_msg void OnItemChangedFileList(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnFileProperties();
+    afx_msg void OnAddFiles();
+    afx_msg void OnConvertAll();
+    afx_msg void OnExit();
+    afx_msg void OnConvertSelected();
+    afx_msg void OnOptions();
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg void OnDownloadOstrawind();
+    afx_msg void OnAbout();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    DECLARE_MESSAGE_MAP()
+};
+
+extern CTALODlg* g_pMainDlg;
+// The file extensions (upper case, without the dot) that Quillary reads,
+// mapped to their input-format ids.
+extern CMap<CString, LPCTSTR, int, int&> g_mapFormatByExtension;

@@ -1,0 +1,457 @@
+// Quillary's main window driven from outside, as a user meets it: each test
+// starts the real program in a new user's Wine prefix.
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppDriver.h"
+#include "TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kProfileKey[] = L"Software\\Velmora Corporation\\Quillary\\Quillary";
+const wchar_t kMainPlacement[] = L"{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
+const wchar_t kDefaultStatus[] = L"  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;";
+
+struct ColumnDef {
+    const wchar_t* caption;
+    int format;
+    int width;
+};
+const ColumnDef kColumns[] = {
+    {L"Name", LVCFMT_LEFT, 150},       {L"Path", LVCFMT_LEFT, 150},        {L"Type", LVCFMT_RIGHT, 65},
+    {L"Size(MB)", LVCFMT_RIGHT, 85},   {L"Last Modified", LVCFMT_RIGHT, 120}, {L"Duration", LVCFMT_RIGHT, 88},
+    {L"Frequency", LVCFMT_RIGHT, 96},  {L"Channel", LVCFMT_RIGHT, 88},
+};
+
+std::wstring SettingsFile()
+{
+    wchar_t szPath[MAX_PATH];
+    EXPECT_EQ(::SHGetFolderPathW(NULL, CSIDL_APPDATA, NULL, 0, szPath), S_OK);
+    return std::wstring(szPath) + L"\\Quillary\\Config.ini";
+}
+
+std::vector<BYTE> ReadFileBytes(const std::wstring& path)
+{
+    std::vector<BYTE> bytes;
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
+                             NULL);
+    if (h == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(::GetFileSize(h, NULL));
+    DWORD nRead = 0;
+    if (!bytes.empty() && !::ReadFile(h, bytes.data(), DWORD(bytes.size()), &nRead, NULL)) bytes.clear();
+    ::CloseHandle(h);
+    return bytes;
+}
+
+void WriteFileBytes(const std::wstring& path, const void* data, size_t size)
+{
+    const std::wstring folder = path.substr(0, path.rfind(L'\\'));
+    ::CreateDirectoryW(folder.c_str(), NULL);
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << Narrow(path);
+    DWORD nWritten = 0;
+    ASSERT_TRUE(::WriteFile(h, data, DWORD(size), &nWritten, NULL));
+    ::CloseHandle(h);
+}
+
+// The lines of "Config.ini", which Quillary keeps as UTF-16 with its mark.
+std::vector<std::wstring> SettingsLines()
+{
+    const std::vector<BYTE> bytes = ReadFileBytes(SettingsFile());
+    std::vector<std::wstring> lines;
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) {
+        ADD_FAILURE() << "Config.ini is not UTF-16 with a byte-order mark (" << bytes.size() << " bytes)";
+        return lines;
+    }
+    const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+    size_t start = 0;
+    for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::wstring DefaultOutputFolder()
+{
+    wchar_t szPath[MAX_PATH];
+    if (::SHGetFolderPathW(NULL, CSIDL_MYMUSIC, NULL, 0, szPath) == S_OK) return std::wstring(szPath) + L"\\";
+    if (::SHGetFolderPathW(NULL, CSIDL_DESKTOPDIRECTORY, NULL, 0, szPath) == S_OK)
+        return std::wstring(szPath) + L"\\";
+    return L"C:\\My Music\\";
+}
+
+std::vector<std::wstring> DefaultSettingsLines(const std::wstring& folder)
+{
+    return {L"[OUTPUT]", L"Filter=15", L"DesDir=" + folder, L"[MP3]", L"LameBits=11", L"LameChannel=0", L"Freq=0"};
+}
+
+// A binary value of the profile; ok false when it is missing.
+struct ProfileValue {
+    bool ok = false;
+    std::vector<BYTE> bytes;
+};
+ProfileValue ReadProfile(const std::wstring& section, const std::wstring& entry)
+{
+    ProfileValue value;
+    const std::wstring key = std::wstring(kProfileKey) + L"\\" + section;
+    DWORD cb = 0;
+    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), entry.c_str(), RRF_RT_REG_BINARY, NULL, NULL, &cb) !=
+        ERROR_SUCCESS)
+        return value;
+    value.bytes.resize(cb);
+    value.ok = ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), entry.c_str(), RRF_RT_REG_BINARY, NULL,
+                              cb ? value.bytes.data() : NULL, &cb) == ERROR_SUCCESS;
+    value.bytes.resize(cb);
+    return value;
+}
+
+void WriteProfile(const std::wstring& section, const std::wstring& entry, const std::vector<int32_t>& ints)
+{
+    const std::wstring key = std::wstring(kProfileKey) + L"\\" + section;
+    ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), entry.c_str(), REG_BINARY, ints.data(),
+                                DWORD(ints.size() * sizeof(int32_t))),
+              ERROR_SUCCESS);
+}
+
+std::vector<int32_t> Ints(const std::vector<BYTE>& bytes)
+{
+    std::vector<int32_t> ints(bytes.size() / 4);
+    if (!ints.empty()) memcpy(ints.data(), bytes.data(), ints.size() * 4);
+    return ints;
+}
+
+// The records of "Column" for the default columns, shown.
+std::vector<int32_t> DefaultColumnRecords()
+{
+    std::vector<int32_t> ints;
+    for (const ColumnDef& c : kColumns) {
+        ints.push_back(1);
+        ints.push_back(c.width);
+    }
+    return ints;
+}
+
+// Runs Quillary until its main window is up.
+struct Quillary {
+    explicit Quillary(const AppStart& start = {}) : app(start) { main = app.WaitForMainWindow(); }
+    // Closes it as the close box does; the exit code.
+    DWORD Close()
+    {
+        app.Close();
+        return app.WaitForExit();
+    }
+    AppDriver app;
+    HWND main = NULL;
+};
+
+void ExpectColumns(const AppDriver& app, const std::vector<int>& widths)
+{
+    const std::vector<ListColumn> columns = app.Read().Columns(app.List());
+    ASSERT_EQ(columns.size(), 8u);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(Narrow(columns[i].text), Narrow(kColumns[i].caption));
+        EXPECT_EQ(columns[i].format & LVCFMT_JUSTIFYMASK, kColumns[i].format) << "column " << i;
+        EXPECT_EQ(columns[i].width, widths[i]) << "column " << i;
+    }
+}
+
+std::vector<int> DefaultWidths()
+{
+    std::vector<int> widths;
+    for (const ColumnDef& c : kColumns) widths.push_back(c.width);
+    return widths;
+}
+
+// Runs a program of the prefix's system folder and waits for it; its exit code.
+DWORD RunAndWait(const std::wstring& program, const std::wstring& arguments)
+{
+    wchar_t szSystem[MAX_PATH];
+    ::GetSystemDirectoryW(szSystem, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(szSystem) + L"\\" + program + L"\" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return DWORD(-1);
+    DWORD code = DWORD(-1);
+    if (::WaitForSingleObject(pi.hProcess, kWaitTimeout) == WAIT_OBJECT_0) ::GetExitCodeProcess(pi.hProcess, &code);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return code;
+}
+
+}  // namespace
+
+TEST(MainWindow, FirstStartAndClose)
+{
+    Quillary q;
+    AppDriver& app = q.app;
+    EXPECT_EQ(Narrow(WindowText(q.main)), "Quillary");
+    EXPECT_TRUE(StateOf(q.main).zoomed);
+
+    // "Config.ini" exists and holds nothing yet.
+    const std::vector<BYTE> empty = ReadFileBytes(SettingsFile());
+    EXPECT_EQ(empty, (std::vector<BYTE>{0xFF, 0xFE}));
+
+    ExpectColumns(app, DefaultWidths());
+    for (const HeaderItem& item : app.Read().HeaderItems(app.List())) EXPECT_FALSE(item.format & HDF_IMAGE);
+    EXPECT_EQ(app.Read().ItemCount(app.List()), 0);
+
+    EXPECT_EQ(Narrow(app.Read().StatusText(app.StatusBar(), 2)), Narrow(kDefaultStatus));
+    EXPECT_EQ(Narrow(app.Read().StatusTip(app.StatusBar(), 2)), Narrow(kDefaultStatus));
+    EXPECT_EQ(app.Read().StatusText(app.StatusBar(), 0), L"");
+    EXPECT_EQ(app.Read().StatusText(app.StatusBar(), 1), L"");
+
+    struct Button {
+        int command;
+        const wchar_t* tip;
+    } const buttons[] = {
+        {32861, L"Add audio files to the current file list"},
+        {32874, L"Convert the files in the list"},
+        {32875, L"Open the option dialog"},
+        {32886, L"Download Ostrawind for fast and secure CD ripping"},
+        {32889, L"About Quillary"},
+    };
+    const std::vector<ToolbarButton> toolbar = app.Read().ToolbarButtons(app.Toolbar());
+    ASSERT_EQ(toolbar.size(), 5u);
+    for (size_t i = 0; i < toolbar.size(); ++i) {
+        EXPECT_EQ(toolbar[i].command, buttons[i].command);
+        EXPECT_EQ(toolbar[i].bitmap, int(i));
+        EXPECT_TRUE(toolbar[i].state & TBSTATE_ENABLED);
+        EXPECT_EQ(Narrow(app.Read().ToolbarTip(app.Toolbar(), buttons[i].command)), Narrow(buttons[i].tip));
+    }
+    // The toolbar's row is as high as its 48-pixel images.
+    const WindowState bar = StateOf(app.Toolbar());
+    EXPECT_GE(bar.client.bottom - bar.client.top, 48);
+
+    EXPECT_EQ(q.Close(), 1u);
+    EXPECT_EQ(SettingsLines(), DefaultSettingsLines(DefaultOutputFolder()));
+    EXPECT_EQ(Ints(ReadProfile(L"FileList", L"Column").bytes), DefaultColumnRecords());
+    EXPECT_EQ(Ints(ReadProfile(L"FileList", L"SortEx").bytes), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(ReadProfile(L"Position", kMainPlacement).bytes.size(), 44u);
+}
+
+TEST(MainWindow, DecoderControlNotRegistered)
+{
+    // As on a machine where the control was never registered (Mendrake would fix it).
+    const std::wstring dll = DistPath(L"NCTWMAFile2.dll");
+    ASSERT_EQ(RunAndWait(L"regsvr32.exe", L"/u /s \"" + dll + L"\""), 0u);
+
+    AppDriver app;
+    MessageBoxInfo first = app.WaitForMessageBox();
+    EXPECT_EQ(Narrow(first.caption), "Error !");
+    EXPECT_EQ(Narrow(first.text), "Error on CreateInstance ActiveX WMAFile2!\nRun \"Mendrake.exe\" to fix it.");
+    for (HWND h : app.TopLevelWindows()) EXPECT_EQ(FindDescendant(h, 1003), HWND(NULL)) << "a main window is shown";
+    app.Answer(first, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(first.hwnd); }));
+
+    MessageBoxInfo second = app.WaitForMessageBox();
+    EXPECT_EQ(Narrow(second.caption), "Quillary");
+    EXPECT_EQ(Narrow(second.text), "Error on Initializing ActiveX Controls!\nRun \"Mendrake.exe\" to fix it.");
+    app.Answer(second, IDOK);
+    EXPECT_EQ(app.WaitForExit(), 1u);
+    EXPECT_TRUE(ReadProfile(L"FileList", L"Column").bytes.empty());  // nothing saved
+}
+
+TEST(MainWindow, OneInstancePerExecutableName)
+{
+    Quillary first;
+    AppDriver second;
+    EXPECT_EQ(second.WaitForExit(), 0u);
+    EXPECT_TRUE(second.TopLevelWindows().empty());
+    EXPECT_TRUE(::IsWindowVisible(first.main));
+
+    // A copy under another name is another application: it runs beside.
+    AppStart other;
+    other.copyAs = L"Quillary2.exe";
+    Quillary copy(other);
+    EXPECT_NE(copy.main, first.main);
+    EXPECT_EQ(copy.Close(), 1u);
+    EXPECT_EQ(first.Close(), 1u);
+}
+
+TEST(MainWindow, SavedColumnsSortKeysAndPlacementComeBack)
+{
+    // A previous run hid "Path" at 180 pixels and widened "Type".
+    std::vector<int32_t> records = DefaultColumnRecords();
+    records[2] = 0;
+    records[3] = 180;
+    records[5] = 99;
+    WriteProfile(L"FileList", L"Column", records);
+
+    RECT placed = {};
+    {
+        Quillary q;
+        AppDriver& app = q.app;
+        std::vector<int> widths = DefaultWidths();
+        widths[1] = 0;
+        widths[2] = 99;
+        ExpectColumns(app, widths);
+
+        // Two clicks on "Size(MB)": it becomes the primary key, descending.
+        // (A click is sent, so it has been handled when the call returns.)
+        for (int i = 0; i < 2; ++i) app.ClickHeader(3);
+
+        // The user restores the window and moves it.
+        ::ShowWindow(q.main, SW_RESTORE);
+        ASSERT_TRUE(WaitUntil([&] { return !StateOf(q.main).zoomed; }));
+        ASSERT_TRUE(::SetWindowPos(q.main, NULL, 40, 30, 900, 600, SWP_NOZORDER | SWP_NOACTIVATE));
+        ASSERT_TRUE(WaitUntil([&] {
+            const RECT r = StateOf(q.main).window;
+            return r.left == 40 && r.top == 30 && r.right - r.left == 900;
+        }));
+        placed = StateOf(q.main).window;
+        EXPECT_EQ(q.Close(), 1u);
+    }
+    std::vector<int32_t> saved = records;
+    EXPECT_EQ(Ints(ReadProfile(L"FileList", L"Column").bytes), saved);
+    EXPECT_EQ(Ints(ReadProfile(L"FileList", L"SortEx").bytes), (std::vector<int32_t>{3, 0, 0, 1}));
+
+    Quillary again;
+    std::vector<int> widths = DefaultWidths();
+    widths[1] = 0;
+    widths[2] = 99;
+    ExpectColumns(again.app, widths);
+    const WindowState state = StateOf(again.main);
+    EXPECT_FALSE(state.zoomed);
+    EXPECT_EQ(state.window.left, placed.left);
+    EXPECT_EQ(state.window.top, placed.top);
+    EXPECT_EQ(state.window.right, placed.right);
+    EXPECT_EQ(state.window.bottom, placed.bottom);
+
+    // The header menu's choice shows "Path" again, at the width it had.
+    PostMessageW(again.app.List(), WM_COMMAND, MAKEWPARAM(1, 0), 0);
+    ASSERT_TRUE(WaitUntil([&] { return again.app.Read().Columns(again.app.List())[1].width == 180; }));
+    EXPECT_EQ(again.Close(), 1u);
+    EXPECT_EQ(Ints(ReadProfile(L"FileList", L"SortEx").bytes), (std::vector<int32_t>{3, 0, 0, 1}));
+    saved[2] = 1;
+    EXPECT_EQ(Ints(ReadProfile(L"FileList", L"Column").bytes), saved);
+}
+
+TEST(MainWindow, DamagedSettingsAndProfileTakeDefaults)
+{
+    const char ini[] = "[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n";
+    WriteFileBytes(SettingsFile(), ini, sizeof(ini) - 1);
+    // Column 1: visible flag 2; column 2: a negative width; the entry ends
+    // after three records and a stray byte.
+    std::vector<int32_t> records = {1, 170, 2, 200, 1, -4};
+    std::vector<BYTE> bytes(records.size() * 4 + 1, 0x7F);
+    memcpy(bytes.data(), records.data(), records.size() * 4);
+    const std::wstring key = std::wstring(kProfileKey) + L"\\FileList";
+    ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"Column", REG_BINARY, bytes.data(),
+                                DWORD(bytes.size())),
+              ERROR_SUCCESS);
+    WriteProfile(L"FileList", L"SortEx", {12, 1, 0, 5});  // a column that does not exist
+
+    Quillary q;
+    std::vector<int> widths = DefaultWidths();
+    widths[0] = 170;
+    ExpectColumns(q.app, widths);
+    EXPECT_EQ(Narrow(q.app.Read().StatusText(q.app.StatusBar(), 2)), Narrow(kDefaultStatus));
+    EXPECT_EQ(q.Close(), 1u);
+
+    std::vector<std::wstring> expected = DefaultSettingsLines(DefaultOutputFolder());
+    expected[1] = L"Filter=7";
+    // The keys that were in the file keep their places; the missing ones follow.
+    const std::vector<std::wstring> lines = SettingsLines();
+    for (const std::wstring& line : expected)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << Narrow(line);
+    EXPECT_EQ(Ints(ReadProfile(L"FileList", L"SortEx").bytes), (std::vector<int32_t>{0, 1}));
+}
+
+TEST(MainWindow, EmptySortEntryGivesTheDefaultKey)
+{
+    WriteProfile(L"FileList", L"SortEx", {});
+    Quillary q;
+    EXPECT_EQ(q.Close(), 1u);
+    EXPECT_EQ(Ints(ReadProfile(L"FileList", L"SortEx").bytes), (std::vector<int32_t>{0, 1}));
+}
+
+TEST(MainWindow, OutputFolderOutsideTheAnsiCodePageSurvivesAClose)
+{
+    const std::wstring folder = L"C:\\Музыка\\音楽 ♫\\";
+    const std::wstring text = L"\xFEFF[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=14\r\n";
+    WriteFileBytes(SettingsFile(), text.data(), text.size() * sizeof(wchar_t));
+
+    Quillary q;
+    EXPECT_EQ(Narrow(q.app.Read().StatusText(q.app.StatusBar(), 2)),
+              "  MP3:  CBR 224 kbps; Automatic Frequency; Automatic Channel;");
+    EXPECT_EQ(q.Close(), 1u);
+    const std::vector<std::wstring> lines = SettingsLines();
+    for (const std::wstring& line : {L"DesDir=" + folder, std::wstring(L"LameBits=14"), std::wstring(L"Filter=15")})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << Narrow(line);
+}
+
+TEST(MainWindow, EscEnterAndShiftDelDoNothing)
+{
+    Quillary q;
+    q.app.PressKey(VK_ESCAPE);
+    q.app.PressKey(VK_RETURN);
+    q.app.PressKey(VK_DELETE, kShift);
+    // Keys are handled in order: when Alt+F4 closes the window, the keys before
+    // it have been handled. Had Esc or Enter ended the dialog, the program
+    // would have returned from it with exit code 0 and saved nothing.
+    q.app.PressKey(VK_F4, kAlt);
+    EXPECT_EQ(q.app.WaitForExit(), 1u);
+    EXPECT_EQ(SettingsLines(), DefaultSettingsLines(DefaultOutputFolder()));
+}
+
+TEST(MainWindow, AboutBoxFromTheSystemMenuAndTheToolbar)
+{
+    Quillary q;
+    AppDriver& app = q.app;
+    app.SysCommand(0x10);  // the system menu's "&About"
+    HWND about = app.WaitForDialog(L"About Quillary");
+    EXPECT_EQ(Narrow(WindowText(::GetDlgItem(about, 1141))), "www.quillary.example");
+    EXPECT_EQ(Narrow(WindowText(::GetDlgItem(about, IDOK))), "OK");
+    EXPECT_FALSE(::IsWindowEnabled(q.main));  // modal
+    app.PressKey(VK_ESCAPE, kNoModifier, about);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(about); }));
+
+    app.Command(32889);  // the toolbar's About button
+    about = app.WaitForDialog(L"About Quillary");
+    app.Click(about, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(about) && ::IsWindowEnabled(q.main); }));
+
+    app.SysCommand(0x1F);  // any command of that group opens it
+    about = app.WaitForDialog(L"About Quillary");
+    app.Click(about, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(about); }));
+    EXPECT_EQ(q.Close(), 1u);
+}
+
+TEST(MainWindow, StatusBarPartsFollowTheWidth)
+{
+    Quillary q;
+    ::ShowWindow(q.main, SW_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return !StateOf(q.main).zoomed; }));
+    const WindowState before = StateOf(q.main);
+    const int frame = (before.window.right - before.window.left) - (before.client.right - before.client.left);
+    ASSERT_TRUE(::SetWindowPos(q.main, NULL, 0, 0, 1002 + frame, 700, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE));
+    HWND bar = q.app.StatusBar();
+    ASSERT_TRUE(WaitUntil([&] { return StateOf(bar).client.right == 1002; }));
+    ASSERT_TRUE(WaitUntil([&] { return q.app.Read().StatusParts(bar) == std::vector<int>({250, 501, -1}); }))
+        << "parts: " << q.app.Read().StatusParts(bar).size();
+    // The status bar lies along the bottom, 25 pixels high.
+    const WindowState main = StateOf(q.main);
+    RECT rcBar = StateOf(bar).window;
+    POINT corner = {main.client.right, main.client.bottom};
+    ::ClientToScreen(q.main, &corner);
+    EXPECT_EQ(rcBar.bottom, corner.y);
+    EXPECT_EQ(rcBar.bottom - rcBar.top, 25);
+    EXPECT_EQ(q.Close(), 1u);
+}
+
+TEST(MainWindow, ExitCommandClosesLikeTheCloseBox)
+{
+    Quillary q;
+    q.app.Command(32869);  // ID_PROGRAM_EXIT
+    EXPECT_EQ(q.app.WaitForExit(), 1u);
+    EXPECT_EQ(SettingsLines(), DefaultSettingsLines(DefaultOutputFolder()));
+}

@@ -1,0 +1,205 @@
+// "Config.ini": reading with defaults and range checks, writing as UTF-16 so
+// that every character of the output folder survives, and the encoder text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Settings.h"
+#include "SettingsFile.h"
+#include "TestSupport.h"
+
+using testing_support::Narrow;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<unsigned char> ReadBytes(const std::wstring& path)
+{
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    std::vector<unsigned char> bytes;
+    if (h == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(::GetFileSize(h, NULL));
+    DWORD nRead = 0;
+    if (!bytes.empty() && !::ReadFile(h, bytes.data(), DWORD(bytes.size()), &nRead, NULL)) bytes.clear();
+    ::CloseHandle(h);
+    return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD nWritten = 0;
+    ASSERT_TRUE(::WriteFile(h, bytes.data(), DWORD(bytes.size()), &nWritten, NULL));
+    ::CloseHandle(h);
+}
+
+// The lines of a UTF-16LE file with its byte-order mark.
+std::vector<std::wstring> Utf16Lines(const std::wstring& path)
+{
+    const std::vector<unsigned char> bytes = ReadBytes(path);
+    EXPECT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_nFreq = 0;
+        g_nLameChannel = 0;
+        g_nLameBits = 11;
+        g_nFilter = 15;
+        g_strOutputFolder = L"";
+    }
+    TempDir m_dir{L"cfg"};
+    std::wstring m_path = m_dir / L"Config.ini";
+};
+
+}  // namespace
+
+TEST(EncoderStatus, TextForEachKindOfSetting)
+{
+    struct Case {
+        int freq, channel, bits;
+        const wchar_t* text;
+    } cases[] = {
+        {0, 0, 11, L"  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;"},
+        {1, 1, 0, L"  MP3:  CBR   8 kbps;  8000 Hz; Mono;"},
+        {8, 2, 16, L"  MP3:  CBR 320 kbps; 44100 Hz; Stereo;"},
+        {5, 3, 13, L"  MP3:  CBR 192 kbps; 22050 Hz;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Narrow(static_cast<LPCWSTR>(FormatEncoderStatus(c.freq, c.channel, c.bits))), Narrow(c.text));
+}
+
+TEST(ParseSettingInt, NumbersAndNotNumbers)
+{
+    struct Case {
+        const wchar_t* text;
+        BOOL ok;
+        int value;
+    } cases[] = {
+        {L"14", TRUE, 14},   {L" -3 ", TRUE, -3}, {L"+7", TRUE, 7},       {L"", FALSE, 0},
+        {L"abc", FALSE, 0},  {L"12abc", FALSE, 0}, {L"99999999999", FALSE, 0}, {L"-", FALSE, 0},
+        {L"-2147483648", TRUE, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        int value = 0;
+        EXPECT_EQ(ParseSettingInt(c.text, &value), c.ok) << Narrow(c.text);
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << Narrow(c.text);
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, MissingKeysTakeTheirDefaults)
+{
+    WriteBytes(m_path, "[MP3]\r\nLameBits=14\r\n");
+    g_nFilter = 3;
+    ReadSettingsFile(m_path.c_str());
+    EXPECT_EQ(g_nLameBits, 14);
+    EXPECT_EQ(g_nLameChannel, 0);
+    EXPECT_EQ(g_nFreq, 0);
+    EXPECT_EQ(g_nFilter, 15);
+    EXPECT_EQ(Narrow(static_cast<LPCWSTR>(g_strOutputFolder)), Narrow(static_cast<LPCWSTR>(GetDefaultOutputFolder())));
+}
+
+TEST_F(SettingsFileTest, ValuesOutsideTheirRangeTakeTheDefault)
+{
+    struct Case {
+        const char* file;
+        short freq, channel, bits;
+        int filter;
+    } cases[] = {
+        {"[MP3]\r\nFreq=9\r\nLameChannel=-1\r\nLameBits=17\r\n", 0, 0, 11, 15},
+        {"[MP3]\r\nFreq=8\r\nLameChannel=2\r\nLameBits=16\r\n[OUTPUT]\r\nFilter=7\r\n", 8, 2, 16, 7},
+        {"[MP3]\r\nFreq=x\r\nLameChannel=1.5\r\nLameBits=65547\r\n[OUTPUT]\r\nFilter=seven\r\n", 0, 0, 11, 15},
+        {"[MP3]\r\nFreq= 3 \r\nLameChannel=1\r\nLameBits=0\r\n", 3, 1, 0, 15},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(m_path, c.file);
+        ReadSettingsFile(m_path.c_str());
+        EXPECT_EQ(g_nFreq, c.freq) << c.file;
+        EXPECT_EQ(g_nLameChannel, c.channel) << c.file;
+        EXPECT_EQ(g_nLameBits, c.bits) << c.file;
+        EXPECT_EQ(g_nFilter, c.filter) << c.file;
+    }
+}
+
+TEST_F(SettingsFileTest, OutputFolderAsStoredAndCutAt1023Characters)
+{
+    WriteBytes(m_path, "[OUTPUT]\r\nDesDir=\r\n");
+    ReadSettingsFile(m_path.c_str());
+    EXPECT_TRUE(g_strOutputFolder.IsEmpty());
+
+    const std::string longFolder = "D:\\" + std::string(1100, 'a');
+    WriteBytes(m_path, "[OUTPUT]\r\nDesDir=" + longFolder + "\r\n");
+    ReadSettingsFile(m_path.c_str());
+    EXPECT_EQ(Narrow(static_cast<LPCWSTR>(g_strOutputFolder)), longFolder.substr(0, 1023));
+}
+
+TEST_F(SettingsFileTest, NewFileHoldsTheSevenLinesInOrder)
+{
+    ASSERT_TRUE(CreateSettingsFile(m_path.c_str(), NULL));
+    g_strOutputFolder = L"C:\\users\\me\\Music\\";
+    WriteSettingsFile(m_path.c_str());
+    const std::vector<std::wstring> expected = {L"[OUTPUT]", L"Filter=15", L"DesDir=C:\\users\\me\\Music\\",
+                                                L"[MP3]",    L"LameBits=11", L"LameChannel=0", L"Freq=0"};
+    const std::vector<std::wstring> lines = Utf16Lines(m_path);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(Narrow(lines[i]), Narrow(expected[i]));
+}
+
+TEST_F(SettingsFileTest, FolderOutsideTheAnsiCodePageSurvives)
+{
+    const wchar_t kFolder[] = L"C:\\Музыка\\音楽 ♫\\";
+    // Written into an old ANSI file (its other keys kept), into a missing one
+    // (as after a Reset) and into a new one.
+    WriteBytes(m_path, "[OUTPUT]\r\nFilter=7\r\n[Other]\r\nKey=value\r\n");
+    for (int round = 0; round < 3; ++round) {
+        if (round == 1) {
+            ASSERT_TRUE(::DeleteFileW(m_path.c_str()));
+        } else if (round == 2) {
+            ASSERT_TRUE(CreateSettingsFile(m_path.c_str(), NULL));
+        }
+        g_nFilter = 7;
+        g_strOutputFolder = kFolder;
+        WriteSettingsFile(m_path.c_str());
+        g_strOutputFolder = L"";
+        g_nFilter = 0;
+        ReadSettingsFile(m_path.c_str());
+        EXPECT_EQ(Narrow(static_cast<LPCWSTR>(g_strOutputFolder)), Narrow(kFolder)) << "round " << round;
+        EXPECT_EQ(g_nFilter, 7);
+        const std::vector<unsigned char> bytes = ReadBytes(m_path);
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes[0], 0xFF);
+        EXPECT_EQ(bytes[1], 0xFE);
+        if (round == 0) {
+            WCHAR szValue[32];
+            ::GetPrivateProfileStringW(L"Other", L"Key", L"", szValue, 32, m_path.c_str());
+            EXPECT_STREQ(szValue, L"value");
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, AnsiFileKeepsItsOtherKeysWhenConverted)
+{
+    WriteBytes(m_path, "[OUTPUT]\r\nFilter=7\r\n[Other]\r\nKey=caf\xe9\r\n");
+    ASSERT_TRUE(ConvertSettingsFileToUnicode(m_path.c_str()));
+    WCHAR szValue[32];
+    ::GetPrivateProfileStringW(L"Other", L"Key", L"", szValue, 32, m_path.c_str());
+    EXPECT_EQ(Narrow(szValue), Narrow(L"caf\u00e9"));
+    EXPECT_EQ(::GetPrivateProfileIntW(L"OUTPUT", L"Filter", 0, m_path.c_str()), 7u);
+    EXPECT_EQ(ReadBytes(m_path)[0], 0xFF);
+    EXPECT_TRUE(testing_support::FilesIn(m_dir.Path()) == std::vector<std::wstring>{L"Config.ini"});
+}
