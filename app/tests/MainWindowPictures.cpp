@@ -1,6 +1,6 @@
 // Pictures of Quillary's windows as the screen shows them, for a person to
 // judge (build/bin/quillary-*.png); each also checks a few colours that must
-// be there. They run alone, so that no other test's window covers them.
+// be there.
 #include <gtest/gtest.h>
 
 #include <functional>
