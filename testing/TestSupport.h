@@ -31,6 +31,13 @@ private:
     std::wstring m_path;
 };
 
+// A file's bytes (empty when it cannot be read), and a new content for a file.
+std::string ReadWholeFile(const std::wstring& path);
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
+// The lines of a UTF-16LE text file with its byte-order mark; false (and no
+// lines) when the file is missing or has no such mark.
+bool ReadUtf16Lines(const std::wstring& path, std::vector<std::wstring>& lines);
+
 // The names of the files in a folder (with a trailing backslash), sorted.
 std::vector<std::wstring> FilesIn(const std::wstring& folder);
 

@@ -37,44 +37,18 @@ std::wstring SettingsFile()
     return std::wstring(szPath) + L"\\Quillary\\Config.ini";
 }
 
-std::vector<BYTE> ReadFileBytes(const std::wstring& path)
+void WriteSettingsFile(const std::string& bytes)
 {
-    std::vector<BYTE> bytes;
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0,
-                             NULL);
-    if (h == INVALID_HANDLE_VALUE) return bytes;
-    bytes.resize(::GetFileSize(h, NULL));
-    DWORD nRead = 0;
-    if (!bytes.empty() && !::ReadFile(h, bytes.data(), DWORD(bytes.size()), &nRead, NULL)) bytes.clear();
-    ::CloseHandle(h);
-    return bytes;
-}
-
-void WriteFileBytes(const std::wstring& path, const void* data, size_t size)
-{
-    const std::wstring folder = path.substr(0, path.rfind(L'\\'));
-    ::CreateDirectoryW(folder.c_str(), NULL);
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE) << Narrow(path);
-    DWORD nWritten = 0;
-    ASSERT_TRUE(::WriteFile(h, data, DWORD(size), &nWritten, NULL));
-    ::CloseHandle(h);
+    const std::wstring path = SettingsFile();
+    ::CreateDirectoryW(path.substr(0, path.rfind(L'\\')).c_str(), NULL);
+    ASSERT_TRUE(WriteWholeFile(path, bytes)) << Narrow(path);
 }
 
 // The lines of "Config.ini", which Quillary keeps as UTF-16 with its mark.
 std::vector<std::wstring> SettingsLines()
 {
-    const std::vector<BYTE> bytes = ReadFileBytes(SettingsFile());
     std::vector<std::wstring> lines;
-    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) {
-        ADD_FAILURE() << "Config.ini is not UTF-16 with a byte-order mark (" << bytes.size() << " bytes)";
-        return lines;
-    }
-    const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
-    size_t start = 0;
-    for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
+    EXPECT_TRUE(ReadUtf16Lines(SettingsFile(), lines)) << "Config.ini is missing or not UTF-16 with its mark";
     return lines;
 }
 
@@ -196,8 +170,7 @@ TEST(MainWindow, FirstStartAndClose)
     EXPECT_TRUE(StateOf(q.main).zoomed);
 
     // "Config.ini" exists and holds nothing yet.
-    const std::vector<BYTE> empty = ReadFileBytes(SettingsFile());
-    EXPECT_EQ(empty, (std::vector<BYTE>{0xFF, 0xFE}));
+    EXPECT_EQ(ReadWholeFile(SettingsFile()), "\xFF\xFE");
 
     ExpectColumns(app, DefaultWidths());
     for (const HeaderItem& item : app.Read().HeaderItems(app.List())) EXPECT_FALSE(item.format & HDF_IMAGE);
@@ -336,8 +309,7 @@ TEST(MainWindow, SavedColumnsSortKeysAndPlacementComeBack)
 
 TEST(MainWindow, DamagedSettingsAndProfileTakeDefaults)
 {
-    const char ini[] = "[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n";
-    WriteFileBytes(SettingsFile(), ini, sizeof(ini) - 1);
+    WriteSettingsFile("[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n");
     // Column 1: visible flag 2; column 2: a negative width; the entry ends
     // after three records and a stray byte.
     std::vector<int32_t> records = {1, 170, 2, 200, 1, -4};
@@ -377,7 +349,7 @@ TEST(MainWindow, OutputFolderOutsideTheAnsiCodePageSurvivesAClose)
 {
     const std::wstring folder = L"C:\\Музыка\\音楽 ♫\\";
     const std::wstring text = L"\xFEFF[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=14\r\n";
-    WriteFileBytes(SettingsFile(), text.data(), text.size() * sizeof(wchar_t));
+    WriteSettingsFile(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
 
     Quillary q;
     EXPECT_EQ(Narrow(q.app.Read().StatusText(q.app.StatusBar(), 2)),

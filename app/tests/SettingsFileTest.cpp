@@ -10,45 +10,30 @@
 #include "TestSupport.h"
 
 using testing_support::Narrow;
+using testing_support::ReadUtf16Lines;
+using testing_support::ReadWholeFile;
 using testing_support::TempDir;
+using testing_support::WriteWholeFile;
 
 namespace {
 
-std::vector<unsigned char> ReadBytes(const std::wstring& path)
+// The lines of the settings file, which must be UTF-16 with its mark.
+std::vector<std::wstring> Utf16Lines(const std::wstring& path)
 {
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    std::vector<unsigned char> bytes;
-    if (h == INVALID_HANDLE_VALUE) return bytes;
-    bytes.resize(::GetFileSize(h, NULL));
-    DWORD nRead = 0;
-    if (!bytes.empty() && !::ReadFile(h, bytes.data(), DWORD(bytes.size()), &nRead, NULL)) bytes.clear();
-    ::CloseHandle(h);
-    return bytes;
+    std::vector<std::wstring> lines;
+    EXPECT_TRUE(ReadUtf16Lines(path, lines)) << Narrow(path);
+    return lines;
 }
 
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD nWritten = 0;
-    ASSERT_TRUE(::WriteFile(h, bytes.data(), DWORD(bytes.size()), &nWritten, NULL));
-    ::CloseHandle(h);
+    ASSERT_TRUE(WriteWholeFile(path, bytes)) << Narrow(path);
 }
 
-// The lines of a UTF-16LE file with its byte-order mark.
-std::vector<std::wstring> Utf16Lines(const std::wstring& path)
+bool StartsWithUtf16Mark(const std::wstring& path)
 {
-    const std::vector<unsigned char> bytes = ReadBytes(path);
-    EXPECT_GE(bytes.size(), 2u);
-    EXPECT_EQ(bytes[0], 0xFF);
-    EXPECT_EQ(bytes[1], 0xFE);
-    std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
-    std::vector<std::wstring> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
+    const std::string bytes = ReadWholeFile(path);
+    return bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE;
 }
 
 class SettingsFileTest : public ::testing::Test {
@@ -180,10 +165,7 @@ TEST_F(SettingsFileTest, FolderOutsideTheAnsiCodePageSurvives)
         ReadSettingsFile(m_path.c_str());
         EXPECT_EQ(Narrow(static_cast<LPCWSTR>(g_strOutputFolder)), Narrow(kFolder)) << "round " << round;
         EXPECT_EQ(g_nFilter, 7);
-        const std::vector<unsigned char> bytes = ReadBytes(m_path);
-        ASSERT_GE(bytes.size(), 2u);
-        EXPECT_EQ(bytes[0], 0xFF);
-        EXPECT_EQ(bytes[1], 0xFE);
+        EXPECT_TRUE(StartsWithUtf16Mark(m_path));
         if (round == 0) {
             WCHAR szValue[32];
             ::GetPrivateProfileStringW(L"Other", L"Key", L"", szValue, 32, m_path.c_str());
@@ -200,6 +182,6 @@ TEST_F(SettingsFileTest, AnsiFileKeepsItsOtherKeysWhenConverted)
     ::GetPrivateProfileStringW(L"Other", L"Key", L"", szValue, 32, m_path.c_str());
     EXPECT_EQ(Narrow(szValue), Narrow(L"caf\u00e9"));
     EXPECT_EQ(::GetPrivateProfileIntW(L"OUTPUT", L"Filter", 0, m_path.c_str()), 7u);
-    EXPECT_EQ(ReadBytes(m_path)[0], 0xFF);
+    EXPECT_TRUE(StartsWithUtf16Mark(m_path));
     EXPECT_TRUE(testing_support::FilesIn(m_dir.Path()) == std::vector<std::wstring>{L"Config.ini"});
 }
