@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "FileItemInfo.h"
 #include "ReportCtrl.h"
 #include "ResizeDlg.h"
 #include "resource.h"
@@ -33,6 +34,8 @@ public:
     static BOOL SaveSettings();
     void UpdateEncoderStatus();
     void RecalcLayout();
+    // The file loader's body, on its own thread.
+    void LoadFiles();
 
     int m_bClosing = 0;
     CImageList m_ilHeader;
@@ -42,6 +45,9 @@ public:
     CReBarCtrl m_wndReBar;
     // Shared with the file loader and the busy box.
     std::atomic<int> m_bLoading{0};
+    // From the Add command until its loader thread is done with the list: no
+    // row may be removed or reordered meanwhile.
+    std::atomic<int> m_bLoaderRunning{0};
     CWinThread* m_pLoadThread = NULL;
     int m_nFileCount = 0;
     double m_dTotalMB = 0.0;
@@ -63,6 +69,26 @@ private:
     void SetUpList();
     void RestoreColumns(int* pnRead);
     void SaveListState();
+
+    // File loader and file properties (FileLoader.cpp, FileProperties.cpp).
+    void BeginLoading();
+    void EndLoading();
+    void AddFile(CFileFind& finder, int& nIcon);
+    void ReportLoadFailure();
+    void FillFileProperties(CString strPath);
+    void ReadFileProperties(CString strPath);
+    BOOL IsLoaderRunning() const;
+
+    // List commands and status texts (ListCommands.cpp).
+    CString RowPath(int nRow) const;
+    int FirstSelectedRow() const;
+    void SetStatusPane(int nPane, LPCWSTR pszText, LPCWSTR pszTip);
+    void RemoveRow(int nRow);
+    void RemoveRowsWithStates(DWORD dwStates);
+    void ShowSortArrows();
+    void SetSortArrows(int nColumn, bool bAscending);
+    void UpdateSelectionStatus();
+    void UpdateListStatus();
 
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnPaint();

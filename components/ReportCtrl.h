@@ -68,7 +68,8 @@ public:
     HMENU BuildHeaderMenu();
 
     // --- Sorting (ReportSort.cpp) ---
-    // Sorts the rows nFirst..nLast by the keys; does nothing without keys or
+    // Sorts the rows nFirst..nLast by the keys. However it ends (no keys, no
+    // rows), redrawing is on and g_bListBusy clear afterwards; does nothing
     // while another sort of this list runs.
     void SortByKeys(int nFirst, int nLast, BOOL bTintSortColumn);
     BOOL SortRows(int nFirst, int nLast, int nColumn, BOOL bAscending);

@@ -103,11 +103,12 @@ void CReportCtrl::SetSortKeys(const ColumnSortInfo* pKeys, int nCount)
 
 void CReportCtrl::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
 {
+    // Every header click commits a running edit, also one that cannot sort.
+    EndCellEdit(TRUE);
     // No reordering while rows are being filled by index or another sort runs.
     if (m_bHeaderSortLocked || g_bListBusy || m_bSortRunning) return;
     const int column = reinterpret_cast<NMLISTVIEW*>(pNMHDR)->iSubItem;
     SetSortKeyList(ApplyHeaderClick(GetSortKeyList(), column));
-    EndCellEdit(TRUE);
 
     HWND header = ListView_GetHeader(m_hWnd);
     if (static_cast<unsigned>(column) < static_cast<unsigned>(GetColumnCount()) &&
@@ -120,7 +121,6 @@ void CReportCtrl::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
 
 void CReportCtrl::SortByKeys(int nFirst, int nLast, BOOL bTintSortColumn)
 {
-    if (m_arrSortKeys.IsEmpty()) return;
     // The edit box would otherwise stay over a row that moved away.
     EndCellEdit(TRUE);
     bool idle = false;

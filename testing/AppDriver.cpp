@@ -1,5 +1,8 @@
 #include "AppDriver.h"
 
+#include <commctrl.h>
+#include <commdlg.h>
+
 #include <stdexcept>
 
 namespace testing_support {
@@ -242,6 +245,87 @@ void AppDriver::Click(HWND hDialog, int nId) const
     if (hButton == NULL)
         throw std::runtime_error("no button " + std::to_string(nId));
     Post(hButton, BM_CLICK, 0, 0);
+}
+
+namespace {
+
+// The open-file dialog: a dialog of the process with the name box (1148, an
+// edit or a combo box holding one).
+HWND FileNameBox(HWND hDialog)
+{
+    HWND hBox = ::GetDlgItem(hDialog, 1148);
+    if (hBox != NULL && ClassName(hBox) != L"Edit") {
+        HWND hEdit = ::FindWindowExW(hBox, NULL, L"Edit", NULL);
+        if (hEdit != NULL) hBox = hEdit;
+    }
+    return hBox;
+}
+
+}  // namespace
+
+void AppDriver::ChooseFiles(const std::wstring& folder, const std::vector<std::wstring>& names) const
+{
+    HWND hDialog = NULL;
+    if (!WaitUntil([&] {
+            for (HWND hWnd : TopLevelWindows())
+                if (ClassName(hWnd) == L"#32770" && FileNameBox(hWnd) != NULL) hDialog = hWnd;
+            return hDialog != NULL;
+        }))
+        throw std::runtime_error("no open-file dialog appeared");
+    // The folder first; the dialog goes there and stays open.
+    std::wstring path = folder;
+    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    std::vector<wchar_t> current(MAX_PATH * 2);
+    auto currentFolder = [&] {
+        const LRESULT n = SendOrThrow(hDialog, CDM_GETFOLDERPATH, current.size(),
+                                      reinterpret_cast<LPARAM>(m_reader->Memory().At(0)));
+        return n > 0 ? m_reader->Memory().ReadText(0, current.size()) : std::wstring();
+    };
+    SendOrThrow(FileNameBox(hDialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    Click(hDialog, IDOK);
+    if (!WaitUntil([&] { return _wcsicmp(currentFolder().c_str(), path.c_str()) == 0; }))
+        throw std::runtime_error("the open-file dialog did not go to " + Narrow(path));
+
+    std::wstring text;
+    for (const std::wstring& name : names) text += (names.size() > 1 ? L"\"" + name + L"\" " : name);
+    SendOrThrow(FileNameBox(hDialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    Click(hDialog, IDOK);
+    if (!WaitUntil([&] { return !::IsWindow(hDialog); }))
+        throw std::runtime_error("the open-file dialog did not close");
+}
+
+void AppDriver::CancelFileDialog() const
+{
+    HWND hDialog = NULL;
+    if (!WaitUntil([&] {
+            for (HWND hWnd : TopLevelWindows())
+                if (ClassName(hWnd) == L"#32770" && FileNameBox(hWnd) != NULL) hDialog = hWnd;
+            return hDialog != NULL;
+        }))
+        throw std::runtime_error("no open-file dialog appeared");
+    Click(hDialog, IDCANCEL);
+    if (!WaitUntil([&] { return !::IsWindow(hDialog); }))
+        throw std::runtime_error("the open-file dialog did not close");
+}
+
+void AppDriver::SelectRows(const std::vector<int>& rows) const
+{
+    m_reader->SetItemState(List(), -1, 0, LVIS_SELECTED);
+    for (int nRow : rows) m_reader->SetItemState(List(), nRow, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void AppDriver::RightClickList(POINT pt) const
+{
+    Post(List(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+    Post(List(), WM_RBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+std::vector<HWND> AppDriver::OpenMenus() const
+{
+    std::vector<HWND> menus;
+    for (HWND hWnd : TopLevelWindows())
+        if (ClassName(hWnd) == L"#32768") menus.push_back(hWnd);
+    return menus;
 }
 
 void AppDriver::ClickHeader(int nColumn) const

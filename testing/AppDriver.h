@@ -92,6 +92,21 @@ public:
     // program's message loop and accelerator table with the modifiers down.
     void PressKey(WORD vk, unsigned modifiers = kNoModifier, HWND hTop = NULL) const;
 
+    // The system's open-file dialog of the program: goes to folder (with or
+    // without a trailing backslash) and chooses the files named there, as a
+    // user types them into its name box (several in double quotes), then OK.
+    // Returns once the dialog has closed; throws when it does not.
+    void ChooseFiles(const std::wstring& folder, const std::vector<std::wstring>& names) const;
+    // The open-file dialog, cancelled.
+    void CancelFileDialog() const;
+    // Selects exactly these rows of the main list (LVM_SETITEMSTATE).
+    void SelectRows(const std::vector<int>& rows) const;
+    // A right click at a point of the main list's client area, posted as the
+    // mouse gives it.
+    void RightClickList(POINT pt) const;
+    // Top-level pop-up menus of the process that are open ("#32768").
+    std::vector<HWND> OpenMenus() const;
+
     const ControlReader& Read() const { return *m_reader; }
 
     // A PNG of the window as the screen shows it, written to the test

@@ -107,6 +107,24 @@ std::vector<HeaderItem> ControlReader::HeaderItems(HWND hList) const
     return items;
 }
 
+RECT ControlReader::ItemRect(HWND hList, int nItem) const
+{
+    RECT rc{};
+    rc.left = LVIR_BOUNDS;
+    if (!m_memory.SendRecord(hList, LVM_GETITEMRECT, nItem, rc))
+        throw std::runtime_error("LVM_GETITEMRECT failed for item " + std::to_string(nItem));
+    return rc;
+}
+
+void ControlReader::SetItemState(HWND hList, int nItem, UINT nState, UINT nMask) const
+{
+    LVITEMW item{};
+    item.state = nState;
+    item.stateMask = nMask;
+    if (!m_memory.SendRecord(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(nItem), item))
+        throw std::runtime_error("LVM_SETITEMSTATE failed for item " + std::to_string(nItem));
+}
+
 HWND ControlReader::Header(HWND hList) const { return HeaderOf(hList); }
 
 RECT ControlReader::HeaderItemRect(HWND hList, int nItem) const

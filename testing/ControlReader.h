@@ -60,6 +60,9 @@ public:
     std::vector<std::vector<std::wstring>> Rows(HWND hList) const;
     UINT ItemState(HWND hList, int nItem, UINT nMask) const;
     std::vector<int> SelectedItems(HWND hList) const;
+    // A row's bounds (LVIR_BOUNDS) in the list's client area.
+    RECT ItemRect(HWND hList, int nItem) const;
+    void SetItemState(HWND hList, int nItem, UINT nState, UINT nMask) const;
 
     std::vector<int> StatusParts(HWND hBar) const;  // right edges, -1 for "to the end"
     std::wstring StatusText(HWND hBar, int nPart) const;

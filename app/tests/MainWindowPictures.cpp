@@ -61,6 +61,42 @@ TEST(MainWindowPictures, FirstStart)
     EXPECT_EQ(app.WaitForExit(), 1u);
 }
 
+TEST(MainWindowPictures, FilledListWithAnUnreadableRow)
+{
+    TempDir folder(L"pic");
+    const std::vector<std::wstring> names = {L"01 stereo.wma", L"02 mono.wma", L"03 damaged.wma", L"04 long.wma"};
+    const std::wstring fixtures[] = {L"tone-wmav2-44100-2.wma", L"tone-wmav1-22050-1.wma", L"random.wma",
+                                     L"long.wma"};
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(::CopyFileW(FixturePath(fixtures[i]).c_str(), (folder / names[i]).c_str(), FALSE));
+    AppDriver app;
+    HWND main = app.WaitForMainWindow();
+    app.Command(32861);
+    app.ChooseFiles(folder.Path(), names);
+    ASSERT_TRUE(WaitUntil([&] { return app.Read().ItemCount(app.List()) == 4 && WindowText(main) == L"Quillary"; }));
+    app.ClickHeader(3);  // by size: the arrow moves to "Size(MB)"
+
+    // The damaged file's row (by size the smallest, so the first) shows
+    // "Unknown" in red in its Type column.
+    RECT type = app.Read().ItemRect(app.List(), 0);
+    RECT header = app.Read().HeaderItemRect(app.List(), 2);
+    type.left = header.left;
+    type.right = header.right;
+    ::MapWindowPoints(app.List(), NULL, reinterpret_cast<POINT*>(&type), 2);
+    RECT whole;
+    ::GetWindowRect(main, &whole);
+    const Picture picture = PictureWhen(app, main, L"quillary-file-list.png", [&](const Picture& p) {
+        return p.Count(type.left - whole.left, type.top - whole.top, type.right - whole.left,
+                       type.bottom - whole.top, RGB(255, 0, 0), 40) > 10;
+    });
+    EXPECT_GT(picture.Count(type.left - whole.left, type.top - whole.top, type.right - whole.left,
+                            type.bottom - whole.top, RGB(255, 0, 0), 40),
+              10);
+    EXPECT_EQ(app.Read().ItemText(app.List(), 0, 2), L"Unknown");
+    app.Close();
+    EXPECT_EQ(app.WaitForExit(), 1u);
+}
+
 TEST(MainWindowPictures, AboutBox)
 {
     AppDriver app;

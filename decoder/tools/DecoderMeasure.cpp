@@ -49,6 +49,27 @@ void MeasureSpeed(IWmaFileControl* control, const std::wstring& path, long frame
                 audio / best, runs);
 }
 
+// What a file list pays per file: open, the four properties, close.
+void MeasureOpen(IWmaFileControl* control, const std::wstring& path, int runs)
+{
+    LARGE_INTEGER t0, t1;
+    QueryPerformanceCounter(&t0);
+    for (int i = 0; i < runs; ++i) {
+        if (FAILED(OpenFile(control, path))) {
+            std::printf("cannot open %s\n", Narrow(path).c_str());
+            return;
+        }
+        long value = 0;
+        control->get_Channels(&value);
+        control->get_SampleRate(&value);
+        control->get_FrameCount(&value);
+        control->get_DurationMs(&value);
+        control->Close();
+    }
+    QueryPerformanceCounter(&t1);
+    std::printf("open, properties, close: %.2f ms a file (%d runs)\n", 1000.0 * Seconds(t0, t1) / runs, runs);
+}
+
 void CompareFrameCounts(IWmaFileControl* control)
 {
     std::printf("\n%-26s %6s %3s %9s %9s %7s %8s\n", "fixture", "Hz", "ch", "FrameCnt", "read", "diff", "diff ms");
@@ -95,6 +116,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("%s\n", Narrow(path).c_str());
     MeasureSpeed(control.Get(), path, 128, 5);
     MeasureSpeed(control.Get(), path, 4096, 5);
+    MeasureOpen(control.Get(), FixturePath(L"short.wma"), 200);
     CompareFrameCounts(control.Get());
     return 0;
 }

@@ -1,0 +1,421 @@
+// Quillary's file list driven from outside: files added through the real
+// open-file dialog, their cells, the status texts, the busy box, rename,
+// removal, selection, the context menu and the header arrows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AppDriver.h"
+#include "TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int ID_FILE_OPEN_SELECTED = 32780;
+constexpr int ID_LIST_REMOVE_ALL = 32795;
+constexpr int ID_FILE_ADD = 32861;
+
+enum Column { kName, kPath, kType, kSize, kModified, kDuration, kFrequency, kChannel };
+
+std::wstring Format(const wchar_t* format, double value)
+{
+    wchar_t text[64];
+    swprintf(text, 64, format, value);
+    return text;
+}
+
+// Seconds of a "hh:mm:ss" text, -1 for anything else.
+long long Seconds(const std::wstring& text)
+{
+    long long h, m, s;
+    return swscanf(text.c_str(), L"%lld:%lld:%lld", &h, &m, &s) == 3 ? h * 3600 + m * 60 + s : -1;
+}
+
+uint64_t FileSize(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    EXPECT_TRUE(::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) << Narrow(path);
+    return (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::wstring LastModified(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    SYSTEMTIME utc, local;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        !::FileTimeToSystemTime(&data.ftLastWriteTime, &utc) || !::SystemTimeToTzSpecificLocalTime(NULL, &utc, &local))
+        return L"?";
+    wchar_t text[64];
+    swprintf(text, 64, L"%04d/%02d/%02d %02d:%02d:%02d", local.wYear, local.wMonth, local.wDay, local.wHour,
+             local.wMinute, local.wSecond);
+    return text;
+}
+
+// A folder of files to add: copies of fixtures under the names a test gives.
+class Folder {
+public:
+    std::wstring Add(const std::wstring& fixture, const std::wstring& name)
+    {
+        const std::wstring path = m_dir / name;
+        EXPECT_TRUE(::CopyFileW(FixturePath(fixture).c_str(), path.c_str(), FALSE)) << Narrow(name);
+        m_names.push_back(name);
+        return path;
+    }
+    std::wstring AddText(const std::wstring& name, const std::string& text)
+    {
+        const std::wstring path = m_dir / name;
+        EXPECT_TRUE(WriteWholeFile(path, text));
+        m_names.push_back(name);
+        return path;
+    }
+    const std::wstring& Path() const { return m_dir.Path(); }
+    const std::vector<std::wstring>& Names() const { return m_names; }
+
+private:
+    TempDir m_dir{L"list"};
+    std::vector<std::wstring> m_names;
+};
+
+struct Quillary {
+    Quillary() { main = app.WaitForMainWindow(); }
+    ~Quillary()
+    {
+        app.Close();
+        EXPECT_EQ(app.WaitForExit(), 1u);
+    }
+    std::vector<std::vector<std::wstring>> Rows() const { return app.Read().Rows(app.List()); }
+    int RowCount() const { return app.Read().ItemCount(app.List()); }
+    std::wstring Pane(int n) const { return app.Read().StatusText(app.StatusBar(), n); }
+    std::wstring Title() const { return WindowText(main); }
+
+    // Add through the toolbar's command, the chosen files, and the load's end.
+    void Add(const std::wstring& folder, const std::vector<std::wstring>& names, int rowsAfter)
+    {
+        app.Command(ID_FILE_ADD);
+        app.ChooseFiles(folder, names);
+        WaitForLoad(rowsAfter);
+    }
+    void WaitForLoad(int rowsAfter) const
+    {
+        ASSERT_TRUE(WaitUntil([&] { return RowCount() == rowsAfter && Title() == L"Quillary" && !Pane(0).empty(); }))
+            << "rows " << RowCount() << ", title " << Narrow(Title());
+    }
+    int RowNamed(const std::wstring& name) const
+    {
+        const auto rows = Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i][kName] == name) return int(i);
+        return -1;
+    }
+
+    AppDriver app;
+    HWND main = NULL;
+};
+
+// Pane 0 for the rows of these files, with the readable ones' durations.
+void ExpectListPane(const Quillary& q, const std::vector<std::wstring>& paths, double seconds)
+{
+    uint64_t bytes = 0;
+    for (const std::wstring& p : paths) bytes += FileSize(p);
+    const std::wstring text = q.Pane(0);
+    const std::wstring head = std::to_wstring(paths.size()) + L" file(s)   " + Format(L"%.2f", bytes / 1048576.0) +
+                              L" MB   ";
+    ASSERT_EQ(Narrow(text.substr(0, head.size())), Narrow(head));
+    // The decoder's durations may differ from ffprobe's by a frame.
+    EXPECT_NEAR(double(Seconds(text.substr(head.size()))), seconds, 1.0) << Narrow(text);
+    EXPECT_EQ(Narrow(q.app.Read().StatusTip(q.app.StatusBar(), 0)), Narrow(text));
+}
+
+}  // namespace
+
+TEST(FileList, AddShowsEachFileWithItsProperties)
+{
+    Folder folder;
+    struct Readable {
+        std::wstring fixture, name;
+    } const readable[] = {
+        {L"tone-wmav2-44100-2.wma", L"stereo 44100.wma"},
+        {L"tone-wmav1-22050-1.wma", L"Mono \u263a \u4e2d.Wma"},
+        {L"long.wma", L"long.wma"},
+    };
+    std::vector<std::wstring> paths;
+    double seconds = 0.0;
+    for (const Readable& r : readable) {
+        paths.push_back(folder.Add(r.fixture, r.name));
+        seconds += ProbeAudio(paths.back()).duration;
+    }
+    const std::wstring unreadable[] = {folder.Add(L"random.wma", L"random.wma"),
+                                       folder.Add(L"mp3-renamed.wma", L"renamed.wma"),
+                                       folder.AddText(L"notes.txt", "not audio")};
+    paths.insert(paths.end(), std::begin(unreadable), std::end(unreadable));
+
+    Quillary q;
+    q.app.PressKey(VK_F6);  // the accelerator of Add
+    q.app.ChooseFiles(folder.Path(), folder.Names());
+    q.WaitForLoad(6);
+
+    for (const std::wstring& path : paths) {
+        const std::wstring name = path.substr(path.rfind(L'\\') + 1);
+        const int row = q.RowNamed(name);
+        ASSERT_GE(row, 0) << Narrow(name);
+        const std::vector<std::wstring> cells = q.Rows()[row];
+        EXPECT_EQ(Narrow(cells[kPath]), Narrow(folder.Path()));
+        EXPECT_EQ(Narrow(cells[kSize]), Narrow(Format(L"%.2f", FileSize(path) / 1048576.0))) << Narrow(name);
+        EXPECT_EQ(Narrow(cells[kModified]), Narrow(LastModified(path))) << Narrow(name);
+        const bool bReadable = std::find(std::begin(unreadable), std::end(unreadable), path) == std::end(unreadable);
+        if (!bReadable) {
+            EXPECT_EQ(Narrow(cells[kType]), "Unknown") << Narrow(name);
+            EXPECT_EQ(cells[kDuration] + cells[kFrequency] + cells[kChannel], L"") << Narrow(name);
+            continue;
+        }
+        const AudioInfo info = ProbeAudio(path);
+        ASSERT_TRUE(info.ok) << Narrow(name);
+        EXPECT_EQ(Narrow(cells[kType]), "WMA");
+        EXPECT_NEAR(double(Seconds(cells[kDuration])), double((long long)info.duration), 1.0) << Narrow(name);
+        EXPECT_EQ(Narrow(cells[kFrequency]), std::to_string(info.sampleRate) + " Hz");
+        EXPECT_EQ(Narrow(cells[kChannel]), info.channels == 1 ? "1 (Mono)" : "2 (Stereo)");
+    }
+    ExpectListPane(q, paths, seconds);
+    EXPECT_EQ(Narrow(q.Pane(1)), " No file selected");
+    EXPECT_EQ(Narrow(q.app.Read().StatusTip(q.app.StatusBar(), 1)), "No file selected");
+    // Sorted by the first column, ascending (its text as ANSI bytes, so upper
+    // case first), with its arrow.
+    const std::vector<HeaderItem> header = q.app.Read().HeaderItems(q.app.List());
+    ASSERT_EQ(header.size(), 8u);
+    for (size_t i = 0; i < header.size(); ++i) EXPECT_EQ(header[i].image, i == 0 ? 1 : 0) << "column " << i;
+    const auto rows = q.Rows();
+    EXPECT_EQ(Narrow(rows.front()[kName]), Narrow(L"Mono \u263a \u4e2d.Wma"));
+    EXPECT_EQ(rows.back()[kName], L"stereo 44100.wma");
+}
+
+TEST(FileList, CancellingTheDialogChangesNothing)
+{
+    Quillary q;
+    q.app.Command(ID_FILE_ADD);
+    q.app.CancelFileDialog();
+    EXPECT_EQ(q.RowCount(), 0);
+    EXPECT_EQ(Narrow(q.Title()), "Quillary");
+    EXPECT_EQ(q.Pane(0), L"");
+    EXPECT_EQ(q.Pane(1), L"");
+}
+
+TEST(FileList, SameFileTwiceGivesTwoRows)
+{
+    Folder folder;
+    const std::wstring path = folder.Add(L"short.wma", L"a.wma");
+    Quillary q;
+    q.Add(folder.Path(), {L"a.wma"}, 1);
+    q.Add(folder.Path(), {L"a.wma"}, 2);
+    ExpectListPane(q, {path, path}, 2 * ProbeAudio(path).duration);
+}
+
+namespace {
+
+// A folder of many small files: a load that lasts well beyond half a second.
+std::vector<std::wstring> ManyFiles(Folder& folder, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"f%04d.wma", i);
+        folder.Add(L"short.wma", name);
+    }
+    return folder.Names();
+}
+
+}  // namespace
+
+TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
+{
+    Folder few;
+    few.Add(L"short.wma", L"a.wma");
+    few.Add(L"short.wma", L"b.wma");
+    Folder many;
+    const std::vector<std::wstring> names = ManyFiles(many, 400);
+
+    Quillary q;
+    HWND busy = ::FindWindowW(L"#32770", L"Processing Audio Files...");
+    ASSERT_NE(busy, HWND(NULL));
+
+    // A short load ends before the busy box's half second.
+    q.app.Command(ID_FILE_ADD);
+    q.app.ChooseFiles(few.Path(), few.Names());
+    bool shown = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        shown = shown || ::IsWindowVisible(busy);
+        return q.RowCount() == 2 && q.Title() == L"Quillary" && !q.Pane(0).empty();
+    }));
+    EXPECT_FALSE(shown);
+
+    q.app.Command(ID_FILE_ADD);
+    q.app.ChooseFiles(many.Path(), names);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
+    EXPECT_EQ(Narrow(WindowText(busy).substr(0, 9)), "Reading  ");
+    EXPECT_EQ(Narrow(q.Title()), "Loading files, this may takes up to minutes, please wait...");
+    q.app.Click(busy, 3);  // Cancel
+    ASSERT_TRUE(WaitUntil([&] { return q.Title() == L"Quillary"; }));
+    EXPECT_FALSE(::IsWindowVisible(busy));
+    const auto rows = q.Rows();
+    ASSERT_GT(rows.size(), 2u);
+    ASSERT_LT(rows.size(), 402u);
+    // Every row that was begun was completed; the list is sorted.
+    for (const auto& row : rows) {
+        EXPECT_EQ(row[kType], L"WMA") << Narrow(row[kName]);
+        EXPECT_EQ(row[kFrequency].empty(), false) << Narrow(row[kName]);
+    }
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1][kName], rows[i][kName]);
+    EXPECT_EQ(Narrow(q.Pane(0).substr(0, q.Pane(0).find(L' '))), std::to_string(rows.size()));
+}
+
+TEST(FileList, AddDuringALoadWaitsForItsEnd)
+{
+    Folder many;
+    const std::vector<std::wstring> names = ManyFiles(many, 400);
+    Quillary q;
+    q.app.Command(ID_FILE_ADD);
+    q.app.ChooseFiles(many.Path(), names);
+    ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 5; }));
+    q.app.Command(ID_FILE_ADD);
+    // The running load ends first (its rows complete, the title back), then the dialog.
+    q.app.CancelFileDialog();
+    const int rows = q.RowCount();
+    EXPECT_LT(rows, 400);
+    EXPECT_EQ(Narrow(q.Title()), "Quillary");
+    for (const auto& row : q.Rows()) EXPECT_EQ(row[kType], L"WMA");
+    EXPECT_EQ(q.RowCount(), rows);
+}
+
+TEST(FileList, RenameOnDisk)
+{
+    Folder folder;
+    folder.Add(L"short.wma", L"a.wma");
+    folder.Add(L"short.wma", L"b.wma");
+    Quillary q;
+    q.Add(folder.Path(), folder.Names(), 2);
+
+    // Types a name into the in-place edit of the first selected row and presses Enter.
+    auto rename = [&](const std::wstring& from, const std::wstring& to) {
+        q.app.SelectRows({q.RowNamed(from)});
+        q.app.PressKey(VK_F2);
+        HWND edit = NULL;
+        ASSERT_TRUE(WaitUntil([&] {
+            edit = ::FindWindowExW(q.app.List(), NULL, L"Edit", NULL);
+            return edit != NULL && ::IsWindowVisible(edit);
+        }));
+        EXPECT_EQ(Narrow(WindowText(edit)), Narrow(from));
+        SendOrThrow(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(to.c_str()));
+        q.app.PressKey(VK_RETURN, kNoModifier, q.main);
+    };
+
+    rename(L"a.wma", L"c \u00e9t\u00e9.wma");
+    ASSERT_TRUE(WaitUntil([&] { return q.RowNamed(L"c \u00e9t\u00e9.wma") >= 0; }));
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::wstring>{L"b.wma", L"c \u00e9t\u00e9.wma"}));
+
+    // A name in use, and names that are not plain file names: refused, the old name back.
+    for (const std::wstring bad : {L"b.wma", L"..", L"sub\\x.wma", L"x?.wma", L""}) {
+        rename(L"c \u00e9t\u00e9.wma", bad);
+        if (bad.empty()) continue;  // an empty text leaves the cell as it was
+        const MessageBoxInfo box = q.app.WaitForMessageBox();
+        EXPECT_EQ(Narrow(box.text), "Fail to Rename File!") << Narrow(bad);
+        q.app.Answer(box, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return q.RowNamed(L"c \u00e9t\u00e9.wma") >= 0; })) << Narrow(bad);
+    }
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::wstring>{L"b.wma", L"c \u00e9t\u00e9.wma"}));
+    EXPECT_EQ(ReadWholeFile(folder.Path() + L"b.wma"), ReadWholeFile(FixturePath(L"short.wma")));
+}
+
+TEST(FileList, RemoveSelectedRemoveAllAndSelectAll)
+{
+    Folder folder;
+    const std::wstring a = folder.Add(L"tone-wmav2-8000-1.wma", L"a.wma");
+    const std::wstring b = folder.Add(L"long.wma", L"b.wma");
+    const std::wstring c = folder.Add(L"tone-wmav1-44100-2.wma", L"c.wma");
+    Quillary q;
+    q.Add(folder.Path(), folder.Names(), 3);
+
+    q.app.PressKey('A', kCtrl);  // select all
+    ASSERT_TRUE(WaitUntil([&] { return q.app.Read().SelectedItems(q.app.List()).size() == 3; }));
+    const double mb = (FileSize(a) + FileSize(b) + FileSize(c)) / 1048576.0;
+    ASSERT_TRUE(WaitUntil([&] { return q.Pane(1).rfind(L"3 file(s) selected, " + Format(L"%.2f", mb) + L" MB   ", 0) == 0; }))
+        << Narrow(q.Pane(1));
+
+    q.app.SelectRows({q.RowNamed(L"b.wma")});
+    q.app.PressKey(VK_DELETE);
+    ASSERT_TRUE(WaitUntil([&] { return q.RowCount() == 2; }));
+    ExpectListPane(q, {a, c}, ProbeAudio(a).duration + ProbeAudio(c).duration);
+    EXPECT_EQ(Narrow(q.Pane(1)), "No file selected");
+    EXPECT_EQ(q.RowNamed(L"b.wma"), -1);
+
+    q.app.Command(ID_LIST_REMOVE_ALL);
+    ASSERT_TRUE(WaitUntil([&] { return q.RowCount() == 0; }));
+    EXPECT_EQ(Narrow(q.Pane(0)), "No file");
+    EXPECT_EQ(Narrow(q.Pane(1)), "No file selected");
+}
+
+TEST(FileList, OpenOfADeletedFileOffersToRemoveIt)
+{
+    Folder folder;
+    const std::wstring a = folder.Add(L"short.wma", L"a.wma");
+    const std::wstring b = folder.Add(L"short.wma", L"b.wma");
+    Quillary q;
+    q.Add(folder.Path(), folder.Names(), 2);
+    ASSERT_TRUE(::DeleteFileW(a.c_str()));
+    q.app.SelectRows({q.RowNamed(L"a.wma")});
+
+    q.app.Command(ID_FILE_OPEN_SELECTED);
+    MessageBoxInfo box = q.app.WaitForMessageBox();
+    EXPECT_EQ(Narrow(box.text), "File NOT Found!  Remove It from the List?");
+    q.app.Answer(box, IDNO);
+    ASSERT_TRUE(q.app.WaitForNoMessageBox());
+    EXPECT_EQ(q.RowCount(), 2);
+
+    q.app.Command(ID_FILE_OPEN_SELECTED);
+    box = q.app.WaitForMessageBox();
+    q.app.Answer(box, IDYES);
+    ASSERT_TRUE(WaitUntil([&] { return q.RowCount() == 1; }));
+    EXPECT_EQ(q.Rows()[0][kName], L"b.wma");
+    ExpectListPane(q, {b}, ProbeAudio(b).duration);
+}
+
+TEST(FileList, ContextMenuOnlyOverARow)
+{
+    Folder folder;
+    folder.Add(L"short.wma", L"a.wma");
+    Quillary q;
+    q.Add(folder.Path(), folder.Names(), 1);
+    const RECT row = q.app.Read().ItemRect(q.app.List(), 0);
+
+    // Beside the rows: no menu. The click below the row is answered before
+    // the one on the row, whose menu then shows.
+    q.app.RightClickList({row.left + 5, row.bottom + 60});
+    q.app.RightClickList({(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+    ASSERT_TRUE(WaitUntil([&] { return q.app.OpenMenus().size() == 1; }));
+    EXPECT_EQ(q.app.OpenMenus().size(), 1u);
+    q.app.PressKey(VK_ESCAPE, kNoModifier, q.app.OpenMenus()[0]);
+    ASSERT_TRUE(WaitUntil([&] { return q.app.OpenMenus().empty(); }));
+}
+
+TEST(FileList, HeaderArrowsFollowEachSort)
+{
+    Folder folder;
+    folder.Add(L"short.wma", L"a.wma");
+    folder.Add(L"long.wma", L"b.wma");
+    folder.Add(L"tone-wmav2-8000-1.wma", L"c.wma");
+    Quillary q;
+    q.Add(folder.Path(), folder.Names(), 3);
+
+    auto images = [&] {
+        std::vector<int> result;
+        for (const HeaderItem& item : q.app.Read().HeaderItems(q.app.List())) result.push_back(item.image);
+        return result;
+    };
+    q.app.ClickHeader(kSize);
+    ASSERT_TRUE(WaitUntil([&] { return images() == std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0}; }));
+    q.app.ClickHeader(kSize);
+    ASSERT_TRUE(WaitUntil([&] { return images() == std::vector<int>{0, 0, 0, 2, 0, 0, 0, 0}; }));
+    // Descending by size: the long file first.
+    EXPECT_EQ(q.Rows()[0][kName], L"b.wma");
+}
