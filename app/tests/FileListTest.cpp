@@ -419,3 +419,28 @@ TEST(FileList, HeaderArrowsFollowEachSort)
     // Descending by size: the long file first.
     EXPECT_EQ(q.Rows()[0][kName], L"b.wma");
 }
+
+TEST(FileList, CommandsDuringALoadLeaveItsRowsAlone)
+{
+    Folder many;
+    const std::vector<std::wstring> names = ManyFiles(many, 300);
+    Quillary q;
+    q.app.Command(ID_FILE_ADD);
+    q.app.ChooseFiles(many.Path(), names);
+    ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 3; }));
+    // Removals, select-all and a header sort while rows are being filled.
+    q.app.SelectRows({0, 1});
+    q.app.PressKey(VK_DELETE);
+    q.app.Command(ID_LIST_REMOVE_ALL);
+    q.app.PressKey('A', kCtrl);
+    q.app.ClickHeader(kSize);
+    // None of them ends the load or takes a row: every file is listed.
+    q.WaitForLoad(300);
+    const auto rows = q.Rows();
+    for (const auto& row : rows) EXPECT_EQ(row[kType], L"WMA") << Narrow(row[kName]);
+    // The refused header click left the sort by name.
+    const std::vector<HeaderItem> header = q.app.Read().HeaderItems(q.app.List());
+    ASSERT_EQ(header.size(), 8u);
+    EXPECT_EQ(header[kName].image, 1);
+    EXPECT_EQ(header[kSize].image, 0);
+}

@@ -164,16 +164,20 @@ TEST_F(ReportSort, WithoutHeaderButtonsClicksOnlyChangeTheKeys)
     EXPECT_EQ(Keys(), "{2,1}{0,1}");
 }
 
-TEST_F(ReportSort, NoKeysNoSort)
+TEST_F(ReportSort, NoKeysNoSortButTheListIsFreedAndRedrawn)
 {
     AddRow(L"b.wma");
     AddRow(L"a.wma");
     m_list.m_arrSortKeys.RemoveAll();
+    // As a file load leaves the list before its closing sort (a Cancel of the busy box sets the flag).
+    m_list.SetRedraw(FALSE);
+    g_bListBusy = 1;
     m_list.SortByKeys(0, 1, TRUE);
     PumpWaiting();
     EXPECT_EQ(Names(), L"b.wma a.wma ");
     EXPECT_TRUE(m_dlg.m_sorted.empty());
     EXPECT_EQ(g_bListBusy, 0);
+    EXPECT_EQ(m_list.m_nLastRedraw, 1);
 }
 
 // The rules of a stored key list are SortKeysTest's; here the list checks
@@ -196,18 +200,24 @@ TEST_F(ReportSort, ClicksAreRefusedWhileRowsAreFilledOrTheListIsBusy)
     AddRow(L"b.wma");
     AddRow(L"a.wma");
     m_list.LockHeaderSort(TRUE);
+    // A refused click still commits a running edit, as every header click does.
+    m_list.EnableCellEditing(TRUE);
+    m_list.AddEditableColumn(0);
+    ASSERT_TRUE(m_list.BeginCellEdit(0, 0));
+    m_list.GetEditBox()->SetWindowText(L"c.wma");
     ClickHeader(2);
-    EXPECT_EQ(Names(), L"b.wma a.wma ");
+    EXPECT_FALSE(m_list.IsEditing());
+    EXPECT_EQ(Names(), L"c.wma a.wma ");
     EXPECT_EQ(Keys(), "{0,1}") << "the key list is untouched as well";
     m_list.LockHeaderSort(FALSE);
 
     g_bListBusy = 1;
     ClickHeader(2);
-    EXPECT_EQ(Names(), L"b.wma a.wma ");
+    EXPECT_EQ(Names(), L"c.wma a.wma ");
     EXPECT_EQ(Keys(), "{0,1}");
     g_bListBusy = 0;
     ClickHeader(2);
-    EXPECT_EQ(Names(), L"a.wma b.wma ");
+    EXPECT_EQ(Names(), L"a.wma c.wma ");
 }
 
 TEST_F(ReportSort, AFailedSortRestoresRedrawingAndTheBusyFlag)
