@@ -10,6 +10,9 @@ namespace {
 // Room for 2048 names of MAX_PATH + 1 characters and the final null.
 constexpr DWORD kNameBufferSize = 2048 * 261 + 1;
 
+// The busy box's caption follows the file being read at most this often (ms).
+constexpr DWORD kCaptionInterval = 100;
+
 UINT LoadFilesThreadProc(LPVOID pParam)
 {
     static_cast<CTALODlg*>(pParam)->LoadFiles();
@@ -17,6 +20,17 @@ UINT LoadFilesThreadProc(LPVOID pParam)
 }
 
 }  // namespace
+
+// Files of these types may carry icons of their own; all others show their
+// type's icon, which one look-up per type and load gives (a look-up costs
+// milliseconds).
+bool HasOwnIcon(const CString& strType)
+{
+    static const wchar_t* const kOwn[] = {L"EXE", L"ICO", L"LNK", L"CUR", L"ANI", L"URL", L"SCR", L"CPL"};
+    for (const wchar_t* pszType : kOwn)
+        if (strType == pszType) return true;
+    return false;
+}
 
 int GetSystemIconIndex(const CString& strPath)
 {
@@ -67,15 +81,19 @@ void CTALODlg::LoadFiles()
         bStarted = true;
         BeginLoading();
         SetWindowText(L"Loading files, this may takes up to minutes, please wait...");
+        CMap<CString, LPCTSTR, int, int&> iconByType;
         for (POSITION pos = dlg.GetStartPosition(); pos != NULL;) {
             const CString strPath = dlg.GetNextPathName(pos);
+            const CString strType = FileTypeOfName(strPath.Mid(strPath.ReverseFind(L'\\') + 1));
             CFileFind finder;
             int nIcon = -1;
+            if (!HasOwnIcon(strType)) iconByType.Lookup(strType, nIcon);
             BOOL bFound = finder.FindFile(strPath);
             while (bFound && m_bLoading) {
                 bFound = finder.FindNextFile();
                 AddFile(finder, nIcon);
             }
+            if (nIcon != -1 && !HasOwnIcon(strType)) iconByType.SetAt(strType, nIcon);
         }
     } catch (CException* e) {
         e->Delete();
@@ -89,11 +107,6 @@ void CTALODlg::LoadFiles()
 
 void CTALODlg::ReportLoadFailure()
 {
-    // A row whose properties were not read is never taken for conversion.
-    if (m_nCurRow >= 0) {
-        if (FileItemInfo* pInfo = reinterpret_cast<FileItemInfo*>(m_wndList.GetItemData(m_nCurRow)))
-            pInfo->error = 1;
-    }
     AfxMessageBox(L"An Error Occurred While Loading Files!", MB_ICONERROR);
 }
 
@@ -104,7 +117,7 @@ void CTALODlg::BeginLoading()
     g_dlgProcessing.SetWindowText(L"");
     g_dlgProcessing.SetTimer(TIMER_SHOW_BUSY, 500);
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) pSysMenu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
-    // Rows are filled by index: no header click may reorder them meanwhile.
+    // No header click may reorder the rows while a load adds them.
     m_wndList.LockHeaderSort(TRUE);
     m_bLoading = 1;
 }
@@ -122,16 +135,9 @@ void CTALODlg::EndLoading()
         }
     };
     step([&] { g_dlgProcessing.ShowWindow(SW_HIDE); });
-    step([&] {
-        const CString strList = FormatListStatus(m_nFileCount, m_dTotalMB, m_dTotalSeconds);
-        SetStatusPane(0, strList, strList);
-        SetStatusPane(1, L" No file selected", L"No file selected");
-    });
-    m_wndList.LockHeaderSort(FALSE);
-    step([&] { m_wndList.SortByKeys(0, m_wndList.CountItemsWithStates(ITEMSTATE_ANY) - 1, TRUE); });
-    step([&] { ShowSortArrows(); });
+    // The status texts, the sort and its arrows, in one go on the list's own thread.
+    step([&] { SendMessage(WM_FILE_LOAD_ENDED); });
     m_bLoading = 0;
-    m_nCurRow = -1;
     step([&] {
         g_dlgProcessing.KillTimer(TIMER_SHOW_BUSY);
         g_dlgProcessing.ShowWindow(SW_HIDE);
@@ -144,41 +150,72 @@ void CTALODlg::EndLoading()
     step([&] { SetWindowText(L"Quillary"); });
 }
 
-void CTALODlg::AddFile(CFileFind& finder, int& nIcon)
+LRESULT CTALODlg::OnFileLoadEnded(WPARAM, LPARAM)
 {
-    SendMessage(WM_APPEND_FILE_ROW);
-    m_nFileCount += 1;
-    m_nCurRow = m_wndList.CountItemsWithStates(ITEMSTATE_ANY) - 1;
-    FileItemInfo* pInfo = reinterpret_cast<FileItemInfo*>(m_wndList.GetItemData(m_nCurRow));
-    if (!pInfo) AfxThrowMemoryException();
-
-    const CString strName = finder.GetFileName();
-    const CString strPath = finder.GetFilePath();
-    m_wndList.SetItemText(m_nCurRow, 0, strName);
-    g_dlgProcessing.SetWindowText(L"Reading  " + strPath);
-    m_wndList.SetItemText(m_nCurRow, 1, strPath.Left(strPath.ReverseFind(L'\\') + 1));
-    if (nIcon == -1) nIcon = GetSystemIconIndex(strPath);
-    m_wndList.SetItemImage(m_nCurRow, 0, nIcon);
-
-    pInfo->sizeMB = static_cast<double>(finder.GetLength()) / 1048576.0;
-    m_wndList.SetItemDouble(m_nCurRow, 3, pInfo->sizeMB, 2);
-    m_dTotalMB += pInfo->sizeMB;
-
-    const CString strType = FileTypeOfName(strName);
-    int nFormat = 0;
-    pInfo->format = g_mapFormatByExtension.Lookup(strType, nFormat) ? static_cast<uint8_t>(nFormat) : 0;
-    m_wndList.SetItemData(m_nCurRow, reinterpret_cast<DWORD_PTR>(pInfo));
-    m_wndList.SetItemText(m_nCurRow, 2, strType);
-
-    FILETIME ftWrite = {};
-    if (finder.GetLastWriteTime(&ftWrite)) m_wndList.SetItemText(m_nCurRow, 4, FormatFileTime(ftWrite));
-    FillFileProperties(strPath);
+    const CString strList = FormatListStatus(m_nFileCount, m_dTotalMB, m_dTotalSeconds);
+    SetStatusPane(0, strList, strList);
+    SetStatusPane(1, L" No file selected", L"No file selected");
+    m_wndList.LockHeaderSort(FALSE);
+    m_wndList.SortByKeys(0, m_wndList.CountItemsWithStates(ITEMSTATE_ANY) - 1, TRUE);
+    ShowSortArrows();
+    return 0;
 }
 
-LRESULT CTALODlg::OnAppendFileRow(WPARAM, LPARAM)
+void CTALODlg::AddFile(CFileFind& finder, int& nIcon)
 {
-    const int nRow = m_wndList.CountItemsWithStates(ITEMSTATE_ANY);
-    const int nIndex = m_wndList.InsertItem(LVIF_TEXT | LVIF_STATE, nRow, L"", 0, 0, 0, 0);
-    if (nIndex >= 0) m_wndList.SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(new FileItemInfo()));
-    return 0;
+    // Everything about the file is gathered here, on the loader's thread; the
+    // row is then added whole by the list's own thread, in one message.
+    FileRow row;
+    row.strName = finder.GetFileName();
+    row.strPath = finder.GetFilePath();
+    row.strFolder = row.strPath.Left(row.strPath.ReverseFind(L'\\') + 1);
+    if (nIcon == -1) nIcon = GetSystemIconIndex(row.strPath);
+    row.nIcon = nIcon;
+    row.info.sizeMB = static_cast<double>(finder.GetLength()) / 1048576.0;
+    row.strType = FileTypeOfName(row.strName);
+    int nFormat = 0;
+    row.info.format = g_mapFormatByExtension.Lookup(row.strType, nFormat) ? static_cast<uint8_t>(nFormat) : 0;
+    FILETIME ftWrite = {};
+    if (finder.GetLastWriteTime(&ftWrite)) row.strModified = FormatFileTime(ftWrite);
+    FillFileProperties(row.strPath, row.info);
+    if (SendMessage(WM_APPEND_FILE_ROW, 0, reinterpret_cast<LPARAM>(&row)) != 0) AfxThrowMemoryException();
+}
+
+// Appends the loader's row with its cells, its record and the totals. A
+// failure leaves no row, or a row marked unreadable, and returns -1.
+LRESULT CTALODlg::OnAppendFileRow(WPARAM, LPARAM lParam)
+{
+    const FileRow& row = *reinterpret_cast<const FileRow*>(lParam);
+    int nRow = -1;
+    try {
+        if (GetTickCount() - m_dwCaptionTick >= kCaptionInterval || !g_dlgProcessing.IsWindowVisible()) {
+            g_dlgProcessing.SetWindowText(L"Reading  " + row.strPath);
+            m_dwCaptionTick = GetTickCount();
+        }
+        nRow = m_wndList.InsertItem(LVIF_TEXT | LVIF_STATE, m_wndList.CountItemsWithStates(ITEMSTATE_ANY), L"", 0, 0,
+                                    0, 0);
+        if (nRow < 0) return -1;
+        FileItemInfo* pInfo = new FileItemInfo(row.info);
+        m_wndList.SetItemData(nRow, reinterpret_cast<DWORD_PTR>(pInfo));
+        m_nFileCount += 1;
+        m_nCurRow = nRow;
+        m_dTotalMB += pInfo->sizeMB;
+        m_dTotalSeconds += pInfo->duration;
+
+        m_wndList.SetItemText(nRow, 0, row.strName);
+        m_wndList.SetItemText(nRow, 1, row.strFolder);
+        m_wndList.SetItemImage(nRow, 0, row.nIcon);
+        m_wndList.SetItemDouble(nRow, 3, pInfo->sizeMB, 2);
+        m_wndList.SetItemText(nRow, 2, row.strType);
+        m_wndList.SetItemText(nRow, 4, row.strModified);
+        ShowFileProperties(nRow, *pInfo);
+        return 0;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    // A row whose cells were not all written is never taken for conversion.
+    if (nRow >= 0)
+        if (FileItemInfo* pInfo = reinterpret_cast<FileItemInfo*>(m_wndList.GetItemData(nRow))) pInfo->error = 1;
+    return -1;
 }

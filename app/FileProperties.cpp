@@ -15,40 +15,24 @@ BOOL TestFileOpen(const CString& strPath, UINT nOpenFlags)
     return FALSE;
 }
 
-void CTALODlg::FillFileProperties(CString strPath)
+void CTALODlg::FillFileProperties(CString strPath, FileItemInfo& info)
 {
-    for (int nColumn = 5; nColumn <= 7; ++nColumn) m_wndList.SetItemText(m_nCurRow, nColumn, L"");
-    FileItemInfo* pInfo = reinterpret_cast<FileItemInfo*>(m_wndList.GetItemData(m_nCurRow));
-    if (!pInfo) AfxThrowMemoryException();
-
     if (TestFileOpen(strPath, CFile::modeRead | CFile::shareDenyWrite)) {
-        pInfo->error = 1;
-    } else {
-        if (pInfo->format == AUDIO_FORMAT_WMA) ReadFileProperties(strPath);
-        if (pInfo->channels == 0 || pInfo->sampleRate == 0 || pInfo->totalSamples == 0) pInfo->error = 1;
-    }
-    if (pInfo->error) {
-        m_wndList.SetItemText(m_nCurRow, 2, L"Unknown");
-        m_wndList.SetCellTextColor(m_nCurRow, 2, RGB(255, 0, 0), TRUE);
+        info.error = 1;
         return;
     }
-    m_wndList.SetItemText(m_nCurRow, 5, FormatDurationCell(pInfo->duration));
-    m_wndList.SetItemText(m_nCurRow, 7, FormatChannelCell(pInfo->channels));
-    m_wndList.SetItemText(m_nCurRow, 6, FormatFrequencyCell(pInfo->sampleRate));
+    if (info.format == AUDIO_FORMAT_WMA) ReadFileProperties(strPath, info);
+    if (info.channels == 0 || info.sampleRate == 0 || info.totalSamples == 0) info.error = 1;
 }
 
-void CTALODlg::ReadFileProperties(CString strPath)
+void CTALODlg::ReadFileProperties(CString strPath, FileItemInfo& info)
 {
     try {
         WmaOpen(strPath);
-        FileItemInfo* pInfo = reinterpret_cast<FileItemInfo*>(m_wndList.GetItemData(m_nCurRow));
-        if (!pInfo) AfxThrowMemoryException();
-        pInfo->channels = WmaGetChannels();
-        pInfo->sampleRate = WmaGetSampleRate();
-        pInfo->totalSamples = static_cast<int64_t>(pInfo->channels) * WmaGetFrameCount();
-        pInfo->duration = WmaGetDurationMs() / 1000.0;
-        m_dTotalSeconds += pInfo->duration;
-        m_wndList.SetItemData(m_nCurRow, reinterpret_cast<DWORD_PTR>(pInfo));
+        info.channels = WmaGetChannels();
+        info.sampleRate = WmaGetSampleRate();
+        info.totalSamples = static_cast<int64_t>(info.channels) * WmaGetFrameCount();
+        info.duration = WmaGetDurationMs() / 1000.0;
         WmaClose();
     } catch (CException* e) {
         e->Delete();
@@ -56,4 +40,16 @@ void CTALODlg::ReadFileProperties(CString strPath)
     } catch (const _com_error&) {
         if (WmaGetIsOpen()) WmaClose();
     }
+}
+
+void CTALODlg::ShowFileProperties(int nRow, const FileItemInfo& info)
+{
+    if (info.error) {
+        m_wndList.SetItemText(nRow, 2, L"Unknown");
+        m_wndList.SetCellTextColor(nRow, 2, RGB(255, 0, 0), TRUE);
+        return;
+    }
+    m_wndList.SetItemText(nRow, 5, FormatDurationCell(info.duration));
+    m_wndList.SetItemText(nRow, 7, FormatChannelCell(info.channels));
+    m_wndList.SetItemText(nRow, 6, FormatFrequencyCell(info.sampleRate));
 }

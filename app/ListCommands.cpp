@@ -62,7 +62,7 @@ void CTALODlg::OnFileOpen()
                           MB_ICONEXCLAMATION);
         return;
     }
-    // The loader fills rows by index: nothing is removed under it.
+    // Rows stay as they are while a load adds to them and counts them.
     if (IsLoaderRunning()) return;
     if (AfxMessageBox(L"File NOT Found!  Remove It from the List?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
     m_bLoading = 1;

@@ -22,8 +22,17 @@ constexpr UINT_PTR TIMER_STATUS = 2;
 // The main window's entry under "Position".
 inline constexpr wchar_t kMainPlacementKey[] = L"{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
 
-// Sent by the file loader: appends one empty row.
+// Sent by the file loader: appends one row (lParam: its FileRow).
 #define WM_APPEND_FILE_ROW (WM_USER + 101)
+// Sent by the file loader at the end of a load: status texts, sort, arrows.
+#define WM_FILE_LOAD_ENDED (WM_USER + 110)
+
+// One file as the loader found it, handed to the main window's thread.
+struct FileRow {
+    CString strName, strPath, strFolder, strType, strModified;
+    int nIcon = 0;
+    FileItemInfo info;
+};
 
 class CTALODlg : public CResizeDlg {
 public:
@@ -54,6 +63,7 @@ public:
     double m_dTotalSeconds = 0.0;
     HACCEL m_hAccel = NULL;
     int m_nCurRow = -1;
+    DWORD m_dwCaptionTick = 0;  // when the busy box's caption last changed
     HICON m_hIcon = NULL;
     CReportCtrl m_wndList;
 
@@ -75,8 +85,9 @@ private:
     void EndLoading();
     void AddFile(CFileFind& finder, int& nIcon);
     void ReportLoadFailure();
-    void FillFileProperties(CString strPath);
-    void ReadFileProperties(CString strPath);
+    void FillFileProperties(CString strPath, FileItemInfo& info);
+    void ReadFileProperties(CString strPath, FileItemInfo& info);
+    void ShowFileProperties(int nRow, const FileItemInfo& info);
     BOOL IsLoaderRunning() const;
 
     // List commands and status texts (ListCommands.cpp).
@@ -95,6 +106,7 @@ private:
     afx_msg HCURSOR OnQueryDragIcon();
     afx_msg LRESULT OnListSorted(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAppendFileRow(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFileLoadEnded(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnFileOpen();
