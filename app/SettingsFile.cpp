@@ -182,3 +182,9 @@ CString FormatEncoderStatus(int nFreq, int nLameChannel, int nLameBits)
     if (nLameChannel >= 0 && nLameChannel <= 2) strText += kChannels[nLameChannel];
     return L"  " + strText;
 }
+
+CString WithTrailingBackslash(const CString& strFolder)
+{
+    if (strFolder.IsEmpty() || strFolder[strFolder.GetLength() - 1] == L'\\') return strFolder;
+    return strFolder + L"\\";
+}

@@ -32,5 +32,9 @@ void WriteSettingsFile(LPCWSTR pszPath);
 // FALSE for anything else.
 BOOL ParseSettingInt(LPCWSTR pszText, int* pnValue);
 
+// The output folder as the options dialog stores it: ending in one backslash
+// (a drive root such as "C:\\" already does). Empty stays empty.
+CString WithTrailingBackslash(const CString& strFolder);
+
 // "  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;" and the like.
 CString FormatEncoderStatus(int nFreq, int nLameChannel, int nLameBits);

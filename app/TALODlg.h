@@ -2,8 +2,8 @@
 // the file list, with a toolbar in a rebar and a three-pane status bar. Its
 // members are defined by concern: TALODlg.cpp (set-up, message map),
 // MainFrame.cpp (control bars, layout, keys, tips), MainClose.cpp (shut-down
-// and the saved list state), MainSettings.cpp ("Config.ini", encoder text) and
-// MainCommands.cpp (the list's commands).
+// and the saved list state), MainSettings.cpp ("Config.ini", encoder text),
+// MainCommands.cpp (the list's commands) and Option.cpp (the options command).
 #pragma once
 
 #include "Framework.h"
