@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <stdexcept>
 
@@ -306,6 +307,84 @@ void AppDriver::CancelFileDialog() const
     Click(hDialog, IDCANCEL);
     if (!WaitUntil([&] { return !::IsWindow(hDialog); }))
         throw std::runtime_error("the open-file dialog did not close");
+}
+
+namespace {
+
+struct ClassSearch {
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<ClassSearch*>(lParam);
+    if (ClassName(hWnd) != search->className)
+        return TRUE;
+    search->found = hWnd;
+    return FALSE;
+}
+
+// The folder browser's tree, at any depth below it; NULL for other windows.
+HWND FolderTree(HWND hPicker)
+{
+    ClassSearch search{WC_TREEVIEWW, NULL};
+    ::EnumChildWindows(hPicker, MatchClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+std::wstring FolderDisplayName(const std::wstring& path)
+{
+    SHFILEINFOW info{};
+    if (!::SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME))
+        throw std::runtime_error("no display name for " + Narrow(path));
+    return info.szDisplayName;
+}
+
+HWND AppDriver::WaitForFolderPicker(DWORD nMilliseconds) const
+{
+    HWND hPicker = NULL;
+    WaitUntil(
+        [&] {
+            for (HWND hWnd : TopLevelWindows())
+                if (ClassName(hWnd) == L"#32770" && FolderTree(hWnd) != NULL) hPicker = hWnd;
+            return hPicker != NULL;
+        },
+        nMilliseconds);
+    if (hPicker == NULL)
+        throw std::runtime_error("no folder browser appeared");
+    return hPicker;
+}
+
+std::wstring AppDriver::FolderPickerSelection(HWND hPicker) const
+{
+    HWND hTree = FolderTree(hPicker);
+    if (hTree == NULL)
+        throw std::runtime_error("the folder browser has no tree");
+    return m_reader->TreeSelectionText(hTree);
+}
+
+void AppDriver::ChooseFolder(HWND hPicker, const std::wstring& folder) const
+{
+    // The path goes in the program's memory; the message is handled when the
+    // send returns.
+    // Wine answers 0 even when it has selected the folder: the tree says.
+    m_reader->Memory().Send(hPicker, BFFM_SETSELECTIONW, TRUE, folder.c_str(), (folder.size() + 1) * sizeof(wchar_t));
+    const std::wstring name = FolderDisplayName(folder);
+    if (!WaitUntil([&] { return FolderPickerSelection(hPicker) == name; }))
+        throw std::runtime_error("the folder browser did not select " + Narrow(folder));
+    Click(hPicker, IDOK);
+    if (!WaitUntil([&] { return !::IsWindow(hPicker); }))
+        throw std::runtime_error("the folder browser did not close");
+}
+
+void AppDriver::CancelFolderPicker(HWND hPicker) const
+{
+    Click(hPicker, IDCANCEL);
+    if (!WaitUntil([&] { return !::IsWindow(hPicker); }))
+        throw std::runtime_error("the folder browser did not close");
 }
 
 void AppDriver::SelectRows(const std::vector<int>& rows) const

@@ -42,6 +42,9 @@ struct MessageBoxInfo {
 // Modifiers of PressKey.
 enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
+// A folder's name as the shell shows it (in the folder browser's tree).
+std::wstring FolderDisplayName(const std::wstring& path);
+
 class AppDriver {
 public:
     explicit AppDriver(const AppStart& start = {});
@@ -99,6 +102,17 @@ public:
     void ChooseFiles(const std::wstring& folder, const std::vector<std::wstring>& names) const;
     // The open-file dialog, cancelled.
     void CancelFileDialog() const;
+    // The shell's folder browser of the program (SHBrowseForFolder's window);
+    // throws on time-out.
+    HWND WaitForFolderPicker(DWORD nMilliseconds = kWaitTimeout) const;
+    // The folder the browser has selected, as its tree shows it (the item's
+    // display name); empty when nothing is selected.
+    std::wstring FolderPickerSelection(HWND hPicker) const;
+    // Selects folder in the browser (as BFFM_SETSELECTION does) and presses
+    // OK, or presses Cancel; returns once the browser has closed, throws when
+    // it does not.
+    void ChooseFolder(HWND hPicker, const std::wstring& folder) const;
+    void CancelFolderPicker(HWND hPicker) const;
     // Selects exactly these rows of the main list (LVM_SETITEMSTATE).
     void SelectRows(const std::vector<int>& rows) const;
     // A right click at a point of the main list's client area, posted as the

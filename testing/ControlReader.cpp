@@ -199,6 +199,43 @@ std::wstring ControlReader::StatusTip(HWND hBar, int nPart) const
     return m_memory.ReadText(0, kTextChars);
 }
 
+std::vector<std::wstring> ControlReader::ComboItems(HWND hCombo) const
+{
+    const LRESULT nCount = SendOrThrow(hCombo, CB_GETCOUNT);
+    if (nCount == CB_ERR)
+        throw std::runtime_error("CB_GETCOUNT failed");
+    std::vector<std::wstring> items;
+    for (int i = 0; i < nCount; ++i) {
+        const LRESULT nLength = SendOrThrow(hCombo, CB_GETLBTEXTLEN, i);
+        if (nLength == CB_ERR)
+            throw std::runtime_error("no text for combo item " + std::to_string(i));
+        // The system carries CB_GETLBTEXT's text between processes, as it
+        // does WM_GETTEXT's: a local buffer is right here.
+        std::wstring text(nLength + 1, L'\0');
+        const LRESULT nRead = SendOrThrow(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+        text.resize(nRead == CB_ERR ? 0 : nRead);
+        items.push_back(text);
+    }
+    return items;
+}
+
+int ControlReader::ComboSelection(HWND hCombo) const { return static_cast<int>(SendOrThrow(hCombo, CB_GETCURSEL)); }
+
+std::wstring ControlReader::TreeSelectionText(HWND hTree) const
+{
+    TVITEMW item{};
+    item.hItem = reinterpret_cast<HTREEITEM>(SendOrThrow(hTree, TVM_GETNEXTITEM, TVGN_CARET));
+    if (item.hItem == NULL)
+        return {};
+    item.mask = TVIF_TEXT;
+    item.pszText = static_cast<wchar_t*>(m_memory.At(kTextOffset));
+    item.cchTextMax = kTextChars;
+    m_memory.Write(kTextOffset, L"", sizeof(wchar_t));
+    if (!m_memory.SendRecord(hTree, TVM_GETITEMW, 0, item))
+        throw std::runtime_error("TVM_GETITEMW failed");
+    return m_memory.ReadText(kTextOffset, kTextChars);
+}
+
 std::vector<ToolbarButton> ControlReader::ToolbarButtons(HWND hToolbar) const
 {
     const int nCount = static_cast<int>(SendOrThrow(hToolbar, TB_BUTTONCOUNT));

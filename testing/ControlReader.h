@@ -68,6 +68,13 @@ public:
     std::wstring StatusText(HWND hBar, int nPart) const;
     std::wstring StatusTip(HWND hBar, int nPart) const;
 
+    // A combo box's item texts, in list order, and its selected item (-1: none).
+    std::vector<std::wstring> ComboItems(HWND hCombo) const;
+    int ComboSelection(HWND hCombo) const;
+
+    // The text of a tree view's selected item; empty when none is selected.
+    std::wstring TreeSelectionText(HWND hTree) const;
+
     std::vector<ToolbarButton> ToolbarButtons(HWND hToolbar) const;
     // The tool tip the toolbar shows for a command, asked as the tool tip
     // control asks its owner (TTN_GETDISPINFOW); empty when there is none.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppDriver.h"
+#include "SettingsTestSupport.h"
 #include "TestSupport.h"
 
 using namespace testing_support;
@@ -17,7 +18,6 @@ namespace {
 
 const wchar_t kProfileKey[] = L"Software\\Velmora Corporation\\Quillary\\Quillary";
 const wchar_t kMainPlacement[] = L"{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
-const wchar_t kDefaultStatus[] = L"  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;";
 
 struct ColumnDef {
     const wchar_t* caption;
@@ -29,42 +29,6 @@ const ColumnDef kColumns[] = {
     {L"Size(MB)", LVCFMT_RIGHT, 85},   {L"Last Modified", LVCFMT_RIGHT, 120}, {L"Duration", LVCFMT_RIGHT, 88},
     {L"Frequency", LVCFMT_RIGHT, 96},  {L"Channel", LVCFMT_RIGHT, 88},
 };
-
-std::wstring SettingsFile()
-{
-    wchar_t szPath[MAX_PATH];
-    EXPECT_EQ(::SHGetFolderPathW(NULL, CSIDL_APPDATA, NULL, 0, szPath), S_OK);
-    return std::wstring(szPath) + L"\\Quillary\\Config.ini";
-}
-
-void WriteSettingsFile(const std::string& bytes)
-{
-    const std::wstring path = SettingsFile();
-    ::CreateDirectoryW(path.substr(0, path.rfind(L'\\')).c_str(), NULL);
-    ASSERT_TRUE(WriteWholeFile(path, bytes)) << Narrow(path);
-}
-
-// The lines of "Config.ini", which Quillary keeps as UTF-16 with its mark.
-std::vector<std::wstring> SettingsLines()
-{
-    std::vector<std::wstring> lines;
-    EXPECT_TRUE(ReadUtf16Lines(SettingsFile(), lines)) << "Config.ini is missing or not UTF-16 with its mark";
-    return lines;
-}
-
-std::wstring DefaultOutputFolder()
-{
-    wchar_t szPath[MAX_PATH];
-    if (::SHGetFolderPathW(NULL, CSIDL_MYMUSIC, NULL, 0, szPath) == S_OK) return std::wstring(szPath) + L"\\";
-    if (::SHGetFolderPathW(NULL, CSIDL_DESKTOPDIRECTORY, NULL, 0, szPath) == S_OK)
-        return std::wstring(szPath) + L"\\";
-    return L"C:\\My Music\\";
-}
-
-std::vector<std::wstring> DefaultSettingsLines(const std::wstring& folder)
-{
-    return {L"[OUTPUT]", L"Filter=15", L"DesDir=" + folder, L"[MP3]", L"LameBits=11", L"LameChannel=0", L"Freq=0"};
-}
 
 // A binary value of the profile; ok false when it is missing.
 struct ProfileValue {
@@ -111,19 +75,6 @@ std::vector<int32_t> DefaultColumnRecords()
     }
     return ints;
 }
-
-// Runs Quillary until its main window is up.
-struct Quillary {
-    explicit Quillary(const AppStart& start = {}) : app(start) { main = app.WaitForMainWindow(); }
-    // Closes it as the close box does; the exit code.
-    DWORD Close()
-    {
-        app.Close();
-        return app.WaitForExit();
-    }
-    AppDriver app;
-    HWND main = NULL;
-};
 
 void ExpectColumns(const AppDriver& app, const std::vector<int>& widths)
 {

@@ -185,3 +185,20 @@ TEST_F(SettingsFileTest, AnsiFileKeepsItsOtherKeysWhenConverted)
     EXPECT_TRUE(StartsWithUtf16Mark(m_path));
     EXPECT_TRUE(testing_support::FilesIn(m_dir.Path()) == std::vector<std::wstring>{L"Config.ini"});
 }
+
+TEST(OutputFolder, OneTrailingBackslash)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* stored;
+    } cases[] = {
+        {L"C:\\Out", L"C:\\Out\\"},
+        {L"C:\\Out\\", L"C:\\Out\\"},
+        {L"C:\\", L"C:\\"},  // a drive root as the folder picker gives it
+        {L"\\\\server\\share", L"\\\\server\\share\\"},
+        {L"C:\\Музыка 音楽", L"C:\\Музыка 音楽\\"},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Narrow(static_cast<LPCWSTR>(WithTrailingBackslash(c.text))), Narrow(c.stored)) << Narrow(c.text);
+}

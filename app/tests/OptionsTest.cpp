@@ -1,0 +1,264 @@
+// Quillary's options dialog driven from outside: its lists and labels, OK
+// storing and Cancel not, the folder picker, Reset, and the encoder text of
+// the status bar after the dialog closes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppDriver.h"
+#include "SettingsTestSupport.h"
+#include "TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int ID_OPTIONS = 32875;
+constexpr int IDC_RESET = 3;
+constexpr int IDC_OUTPUT_FOLDER = 1012;
+constexpr int IDC_BROWSE_FOLDER = 1047;
+constexpr int IDC_FREQUENCY_LABEL = 1084;
+constexpr int IDC_CHANNEL_LABEL = 1085;
+constexpr int IDC_BITRATE_LABEL = 1086;
+constexpr int IDC_FREQUENCY = 1088;
+constexpr int IDC_CHANNEL_MODE = 1089;
+constexpr int IDC_BITRATE = 1090;
+constexpr int IDC_BITRATE_NOTE = 1091;
+
+const std::vector<std::wstring> kFrequencyItems = {
+    L" Automatic (Fastest & Optimal Way, Recommended)",
+    L"   8000 Hertz", L" 11025 Hertz", L" 12000 Hertz", L" 16000 Hertz",
+    L" 22050 Hertz", L" 24000 Hertz", L" 32000 Hertz", L" 44100 Hertz",
+};
+const std::vector<std::wstring> kChannelItems = {
+    L" Automatic (Fastest & Optimal Way, Recommended)", L" Mono", L" Stereo",
+};
+const std::vector<std::wstring> kBitrateItems = {
+    L"   8 kbits per second", L"  16 kbits per second", L"  24 kbits per second", L"  32 kbits per second",
+    L"  40 kbits per second", L"  48 kbits per second", L"  56 kbits per second", L"  64 kbits per second",
+    L"  80 kbits per second", L"  96 kbits per second", L" 112 kbits per second", L" 128 kbits per second",
+    L" 160 kbits per second", L" 192 kbits per second", L" 224 kbits per second", L" 256 kbits per second",
+    L" 320 kbits per second",
+};
+
+// A folder outside the ANSI code page, where the browser's tree shows it
+// (the temporary folder lies under a hidden one).
+const wchar_t kWideFolder[] = L"C:\\Музыка 音楽 ♫";
+
+std::string Utf16File(const std::wstring& text)
+{
+    const std::wstring withMark = L"\xFEFF" + text;
+    return std::string(reinterpret_cast<const char*>(withMark.data()), withMark.size() * sizeof(wchar_t));
+}
+
+bool HasLine(const std::vector<std::wstring>& lines, const std::wstring& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The options dialog of a running Quillary.
+struct Options {
+    Options(const AppDriver& driver, HWND hDialog) : app(&driver), hwnd(hDialog) {}
+
+    HWND Item(int nId) const { return ::GetDlgItem(hwnd, nId); }
+    std::wstring Text(int nId) const { return WindowText(Item(nId)); }
+    std::wstring Folder() const { return Text(IDC_OUTPUT_FOLDER); }
+    std::vector<int> Selections() const
+    {
+        const ControlReader& read = app->Read();
+        return {read.ComboSelection(Item(IDC_FREQUENCY)), read.ComboSelection(Item(IDC_CHANNEL_MODE)),
+                read.ComboSelection(Item(IDC_BITRATE))};
+    }
+    // As a user's choice in each list (frequency, channel mode, bitrate).
+    void Select(int nFreq, int nChannel, int nBits) const
+    {
+        SendOrThrow(Item(IDC_FREQUENCY), CB_SETCURSEL, nFreq);
+        SendOrThrow(Item(IDC_CHANNEL_MODE), CB_SETCURSEL, nChannel);
+        SendOrThrow(Item(IDC_BITRATE), CB_SETCURSEL, nBits);
+        ASSERT_EQ(Selections(), (std::vector<int>{nFreq, nChannel, nBits}));
+    }
+    // "..." and the browser's choice; the box shows it when this returns.
+    void Browse(const std::wstring& folder) const
+    {
+        Click(IDC_BROWSE_FOLDER);
+        app->ChooseFolder(app->WaitForFolderPicker(), folder);
+        ASSERT_TRUE(WaitUntil([&] { return Folder() == folder; })) << Narrow(Folder());
+    }
+    void Click(int nButton) const { app->Click(hwnd, nButton); }
+    // Presses a button that ends the dialog and waits until it has gone.
+    void End(int nButton) const
+    {
+        Click(nButton);
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(hwnd); }));
+    }
+
+    const AppDriver* app;
+    HWND hwnd;
+};
+
+Options OpenOptions(const AppDriver& app)
+{
+    app.Command(ID_OPTIONS);  // the toolbar button's command
+    return Options(app, app.WaitForDialog(L"Options"));
+}
+
+std::wstring EncoderStatus(const AppDriver& app) { return app.Read().StatusText(app.StatusBar(), 2); }
+
+}  // namespace
+
+TEST(Options, ListsLabelsAndTheCurrentSettingsFromCtrlO)
+{
+    WriteSettingsFile(Utf16File(L"[OUTPUT]\r\nDesDir=D:\\Out\r\n[MP3]\r\nLameBits=13\r\nLameChannel=2\r\nFreq=8\r\n"));
+    Quillary q;
+    const std::wstring status = L"  MP3:  CBR 192 kbps; 44100 Hz; Stereo;";
+    ASSERT_EQ(Narrow(EncoderStatus(q.app)), Narrow(status));
+
+    q.app.PressKey('O', kCtrl);
+    const Options dlg(q.app, q.app.WaitForDialog(L"Options"));
+    EXPECT_FALSE(::IsWindowEnabled(q.main));  // modal, owned by the main window
+    EXPECT_EQ(::GetWindow(dlg.hwnd, GW_OWNER), q.main);
+
+    EXPECT_EQ(Narrow(dlg.Text(IDC_FREQUENCY_LABEL)), "Sampling Frequency:");
+    EXPECT_EQ(Narrow(dlg.Text(IDC_CHANNEL_LABEL)), "Channel Mode:");
+    EXPECT_EQ(Narrow(dlg.Text(IDC_BITRATE_LABEL)), "Bits per Second:");
+    EXPECT_EQ(Narrow(dlg.Text(IDC_BITRATE_NOTE)), "NOTE: The Bitrate is Estimated  for Stereo 44100 Hz.");
+    // The folder as stored (no backslash added before OK), in a box the user cannot type into.
+    EXPECT_EQ(Narrow(dlg.Folder()), "D:\\Out");
+    EXPECT_FALSE(::IsWindowEnabled(dlg.Item(IDC_OUTPUT_FOLDER)));
+    EXPECT_EQ(q.app.Read().ComboItems(dlg.Item(IDC_FREQUENCY)), kFrequencyItems);
+    EXPECT_EQ(q.app.Read().ComboItems(dlg.Item(IDC_CHANNEL_MODE)), kChannelItems);
+    EXPECT_EQ(q.app.Read().ComboItems(dlg.Item(IDC_BITRATE)), kBitrateItems);
+    EXPECT_EQ(dlg.Selections(), (std::vector<int>{8, 2, 13}));
+
+    // Other choices, then Esc: nothing is stored.
+    dlg.Select(1, 1, 0);
+    q.app.PressKey(VK_ESCAPE, kNoModifier, dlg.hwnd);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dlg.hwnd) && ::IsWindowEnabled(q.main); }));
+    EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(status));
+
+    const Options again = OpenOptions(q.app);
+    EXPECT_EQ(again.Selections(), (std::vector<int>{8, 2, 13}));
+    EXPECT_EQ(Narrow(again.Folder()), "D:\\Out");
+    again.End(IDCANCEL);
+    EXPECT_EQ(q.Close(), 1u);
+    const std::vector<std::wstring> lines = SettingsLines();
+    for (const wchar_t* line : {L"DesDir=D:\\Out", L"LameBits=13", L"LameChannel=2", L"Freq=8"})
+        EXPECT_TRUE(HasLine(lines, line)) << Narrow(line);
+}
+
+TEST(Options, OkStoresTheChoicesAndTheChosenFolder)
+{
+    ASSERT_TRUE(::CreateDirectoryW(kWideFolder, NULL));
+    Quillary q;
+    ASSERT_EQ(Narrow(EncoderStatus(q.app)), Narrow(kDefaultStatus));
+
+    // A drive root comes back from the browser with its backslash and gets no second one.
+    Options dlg = OpenOptions(q.app);
+    EXPECT_EQ(dlg.Folder(), DefaultOutputFolder());
+    dlg.Browse(L"C:\\");
+    dlg.End(IDOK);
+    EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(kDefaultStatus));  // an unchanged OK
+    dlg = OpenOptions(q.app);
+    EXPECT_EQ(Narrow(dlg.Folder()), "C:\\");
+
+    // A chosen folder and other choices, cancelled: nothing changes.
+    dlg.Browse(kWideFolder);
+    dlg.Select(8, 2, 13);
+    dlg.End(IDCANCEL);
+    EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(kDefaultStatus));
+
+    // The browser starts at the stored folder, not at a choice of this dialog's.
+    dlg = OpenOptions(q.app);
+    EXPECT_EQ(Narrow(dlg.Folder()), "C:\\");
+    dlg.Browse(kWideFolder);
+    dlg.Click(IDC_BROWSE_FOLDER);
+    const HWND picker = q.app.WaitForFolderPicker();
+    EXPECT_EQ(Narrow(WindowText(::GetWindow(picker, GW_OWNER))), "Options");
+    const std::wstring root = FolderDisplayName(L"C:\\");
+    EXPECT_TRUE(WaitUntil([&] { return q.app.FolderPickerSelection(picker) == root; }))
+        << Narrow(q.app.FolderPickerSelection(picker));
+    q.app.CancelFolderPicker(picker);
+    EXPECT_EQ(Narrow(dlg.Folder()), Narrow(kWideFolder));  // a cancelled browser leaves the box alone
+
+    // OK stores the folder with one backslash and the three choices.
+    dlg.Select(8, 2, 13);
+    dlg.End(IDOK);
+    const std::wstring status = L"  MP3:  CBR 192 kbps; 44100 Hz; Stereo;";
+    EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(status));
+    EXPECT_EQ(Narrow(q.app.Read().StatusTip(q.app.StatusBar(), 2)), Narrow(status));
+    dlg = OpenOptions(q.app);
+    EXPECT_EQ(Narrow(dlg.Folder()), Narrow(std::wstring(kWideFolder) + L"\\"));
+    EXPECT_EQ(dlg.Selections(), (std::vector<int>{8, 2, 13}));
+    dlg.End(IDCANCEL);
+
+    EXPECT_EQ(q.Close(), 1u);
+    std::vector<std::wstring> expected = DefaultSettingsLines(std::wstring(kWideFolder) + L"\\");
+    expected[4] = L"LameBits=13";
+    expected[5] = L"LameChannel=2";
+    expected[6] = L"Freq=8";
+    EXPECT_EQ(SettingsLines(), expected);
+}
+
+TEST(Options, AnEmptyFolderIsRefusedUntilOneIsChosen)
+{
+    WriteSettingsFile(Utf16File(L"[OUTPUT]\r\nDesDir=\r\n[MP3]\r\nLameBits=5\r\n"));
+    Quillary q;
+    const Options dlg = OpenOptions(q.app);
+    EXPECT_EQ(dlg.Folder(), L"");
+    dlg.Click(IDOK);
+    const MessageBoxInfo box = q.app.WaitForMessageBox();
+    EXPECT_EQ(Narrow(box.text), "Invalidate Output Folder!");
+    EXPECT_EQ(Narrow(box.caption), "Quillary");
+    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
+    q.app.Answer(box, IDOK);
+    ASSERT_TRUE(q.app.WaitForNoMessageBox());
+    EXPECT_TRUE(::IsWindowVisible(dlg.hwnd));  // the dialog stays open
+
+    dlg.Browse(L"C:\\");
+    dlg.Select(0, 1, 5);
+    dlg.End(IDOK);
+    EXPECT_EQ(Narrow(EncoderStatus(q.app)), "  MP3:  CBR  48 kbps; Automatic Frequency; Mono;");
+    EXPECT_EQ(q.Close(), 1u);
+    const std::vector<std::wstring> lines = SettingsLines();
+    for (const wchar_t* line : {L"DesDir=C:\\", L"LameBits=5", L"LameChannel=1", L"Freq=0"})
+        EXPECT_TRUE(HasLine(lines, line)) << Narrow(line);
+}
+
+TEST(Options, ResetAnsweredNoAndYes)
+{
+    WriteSettingsFile(Utf16File(L"[OUTPUT]\r\nFilter=7\r\nDesDir=D:\\Out\\\r\n[MP3]\r\nLameBits=0\r\nLameChannel=1\r\nFreq=1\r\n"));
+    Quillary q;
+    const std::wstring stored = L"  MP3:  CBR   8 kbps;  8000 Hz; Mono;";
+    ASSERT_EQ(Narrow(EncoderStatus(q.app)), Narrow(stored));
+    const Options dlg = OpenOptions(q.app);
+
+    dlg.Click(IDC_RESET);
+    MessageBoxInfo box = q.app.WaitForMessageBox();
+    EXPECT_EQ(Narrow(box.text), "Reset ALL Options, Are You Sure?");
+    EXPECT_EQ(box.buttons, (std::vector<int>{IDYES, IDNO}));
+    q.app.Answer(box, IDNO);
+    ASSERT_TRUE(q.app.WaitForNoMessageBox());
+    EXPECT_EQ(dlg.Selections(), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(Narrow(dlg.Folder()), "D:\\Out\\");
+    EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(stored));
+    EXPECT_NE(::GetFileAttributesW(SettingsFile().c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Yes: the file is gone and the defaults show at once, in the dialog and the status bar.
+    dlg.Click(IDC_RESET);
+    box = q.app.WaitForMessageBox();
+    q.app.Answer(box, IDYES);
+    ASSERT_TRUE(q.app.WaitForNoMessageBox());
+    ASSERT_TRUE(WaitUntil([&] { return dlg.Selections() == std::vector<int>{0, 0, 11}; }));
+    EXPECT_EQ(dlg.Folder(), DefaultOutputFolder());
+    EXPECT_EQ(q.app.Read().ComboItems(dlg.Item(IDC_BITRATE)), kBitrateItems);  // refilled, not added to
+    EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(kDefaultStatus));
+    EXPECT_EQ(::GetFileAttributesW(SettingsFile().c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Cancel does not bring the old settings back; the close writes the defaults.
+    dlg.End(IDCANCEL);
+    EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(kDefaultStatus));
+    EXPECT_EQ(q.Close(), 1u);
+    EXPECT_EQ(SettingsLines(), DefaultSettingsLines(DefaultOutputFolder()));
+}
