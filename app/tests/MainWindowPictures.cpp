@@ -137,3 +137,25 @@ TEST(MainWindowPictures, BusyBox)
     app.Close();
     EXPECT_EQ(app.WaitForExit(), 1u);
 }
+
+TEST(MainWindowPictures, OptionsDialog)
+{
+    AppDriver app;
+    app.WaitForMainWindow();
+    app.Command(32875);
+    HWND options = app.WaitForDialog(L"Options");
+    HWND bitrate = ::GetDlgItem(options, 1090);
+    const Picture picture = PictureWhen(app, options, L"quillary-options.png", [&](const Picture& p) {
+        return CountIn(p, options, bitrate, RGB(0, 0, 0)) > 20;
+    });
+    // Dark text in the labels and the lists ("Sampling Frequency:", " 128 kbits per second").
+    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, 1084), RGB(0, 0, 0)), 20);
+    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, 1088), RGB(0, 0, 0)), 20);
+    EXPECT_GT(CountIn(picture, options, bitrate, RGB(0, 0, 0)), 20);
+    // The folder in the disabled box, in the grey of disabled text.
+    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, 1012), ::GetSysColor(COLOR_GRAYTEXT)), 20);
+    app.Click(options, IDCANCEL);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(options); }));
+    app.Close();
+    EXPECT_EQ(app.WaitForExit(), 1u);
+}
