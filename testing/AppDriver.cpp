@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kListId = 1003;
 constexpr int kMessageBoxTextId = 0xFFFF;
+const char kFileDialog[] = "open-file dialog";
+const char kFolderPicker[] = "folder browser";
 
 struct WindowSearch {
     DWORD processId;
@@ -167,20 +169,8 @@ HWND AppDriver::WaitForMainWindow(DWORD nMilliseconds)
 
 HWND AppDriver::WaitForDialog(const std::wstring& caption, DWORD nMilliseconds) const
 {
-    HWND hFound = NULL;
-    WaitUntil(
-        [&] {
-            for (HWND hWnd : TopLevelWindows())
-                if (ClassName(hWnd) == L"#32770" && WindowText(hWnd) == caption) {
-                    hFound = hWnd;
-                    return true;
-                }
-            return false;
-        },
-        nMilliseconds);
-    if (hFound == NULL)
-        throw std::runtime_error("no dialog \"" + Narrow(caption) + "\" appeared");
-    return hFound;
+    const std::string what = "dialog \"" + Narrow(caption) + "\"";
+    return WaitForDialogWhere([&](HWND h) { return WindowText(h) == caption; }, what.c_str(), nMilliseconds);
 }
 
 MessageBoxInfo AppDriver::WaitForMessageBox(DWORD nMilliseconds) const
@@ -264,15 +254,32 @@ HWND FileNameBox(HWND hDialog)
 
 }  // namespace
 
-void AppDriver::ChooseFiles(const std::wstring& folder, const std::vector<std::wstring>& names) const
+HWND AppDriver::WaitForDialogWhere(const std::function<bool(HWND)>& is, const char* what,
+                                    DWORD nMilliseconds) const
 {
     HWND hDialog = NULL;
-    if (!WaitUntil([&] {
+    WaitUntil(
+        [&] {
             for (HWND hWnd : TopLevelWindows())
-                if (ClassName(hWnd) == L"#32770" && FileNameBox(hWnd) != NULL) hDialog = hWnd;
+                if (ClassName(hWnd) == L"#32770" && is(hWnd)) hDialog = hWnd;
             return hDialog != NULL;
-        }))
-        throw std::runtime_error("no open-file dialog appeared");
+        },
+        nMilliseconds);
+    if (hDialog == NULL)
+        throw std::runtime_error(std::string("no ") + what + " appeared");
+    return hDialog;
+}
+
+void AppDriver::PressAndWaitClosed(HWND hDialog, int nId, const char* what) const
+{
+    Click(hDialog, nId);
+    if (!WaitUntil([&] { return !::IsWindow(hDialog); }))
+        throw std::runtime_error(std::string("the ") + what + " did not close");
+}
+
+void AppDriver::ChooseFiles(const std::wstring& folder, const std::vector<std::wstring>& names) const
+{
+    HWND hDialog = WaitForDialogWhere([](HWND h) { return FileNameBox(h) != NULL; }, kFileDialog);
     // The folder first; the dialog goes there and stays open.
     std::wstring path = folder;
     if (path.size() > 3 && path.back() == L'\\') path.pop_back();
@@ -290,23 +297,13 @@ void AppDriver::ChooseFiles(const std::wstring& folder, const std::vector<std::w
     std::wstring text;
     for (const std::wstring& name : names) text += (names.size() > 1 ? L"\"" + name + L"\" " : name);
     SendOrThrow(FileNameBox(hDialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    Click(hDialog, IDOK);
-    if (!WaitUntil([&] { return !::IsWindow(hDialog); }))
-        throw std::runtime_error("the open-file dialog did not close");
+    PressAndWaitClosed(hDialog, IDOK, kFileDialog);
 }
 
 void AppDriver::CancelFileDialog() const
 {
-    HWND hDialog = NULL;
-    if (!WaitUntil([&] {
-            for (HWND hWnd : TopLevelWindows())
-                if (ClassName(hWnd) == L"#32770" && FileNameBox(hWnd) != NULL) hDialog = hWnd;
-            return hDialog != NULL;
-        }))
-        throw std::runtime_error("no open-file dialog appeared");
-    Click(hDialog, IDCANCEL);
-    if (!WaitUntil([&] { return !::IsWindow(hDialog); }))
-        throw std::runtime_error("the open-file dialog did not close");
+    HWND hDialog = WaitForDialogWhere([](HWND h) { return FileNameBox(h) != NULL; }, kFileDialog);
+    PressAndWaitClosed(hDialog, IDCANCEL, kFileDialog);
 }
 
 namespace {
@@ -345,17 +342,7 @@ std::wstring FolderDisplayName(const std::wstring& path)
 
 HWND AppDriver::WaitForFolderPicker(DWORD nMilliseconds) const
 {
-    HWND hPicker = NULL;
-    WaitUntil(
-        [&] {
-            for (HWND hWnd : TopLevelWindows())
-                if (ClassName(hWnd) == L"#32770" && FolderTree(hWnd) != NULL) hPicker = hWnd;
-            return hPicker != NULL;
-        },
-        nMilliseconds);
-    if (hPicker == NULL)
-        throw std::runtime_error("no folder browser appeared");
-    return hPicker;
+    return WaitForDialogWhere([](HWND h) { return FolderTree(h) != NULL; }, kFolderPicker, nMilliseconds);
 }
 
 std::wstring AppDriver::FolderPickerSelection(HWND hPicker) const
@@ -368,24 +355,16 @@ std::wstring AppDriver::FolderPickerSelection(HWND hPicker) const
 
 void AppDriver::ChooseFolder(HWND hPicker, const std::wstring& folder) const
 {
-    // The path goes in the program's memory; the message is handled when the
-    // send returns.
-    // Wine answers 0 even when it has selected the folder: the tree says.
+    // The path goes in the program's memory. Wine answers 0 even when it has
+    // selected the folder: the tree says.
     m_reader->Memory().Send(hPicker, BFFM_SETSELECTIONW, TRUE, folder.c_str(), (folder.size() + 1) * sizeof(wchar_t));
     const std::wstring name = FolderDisplayName(folder);
     if (!WaitUntil([&] { return FolderPickerSelection(hPicker) == name; }))
         throw std::runtime_error("the folder browser did not select " + Narrow(folder));
-    Click(hPicker, IDOK);
-    if (!WaitUntil([&] { return !::IsWindow(hPicker); }))
-        throw std::runtime_error("the folder browser did not close");
+    PressAndWaitClosed(hPicker, IDOK, kFolderPicker);
 }
 
-void AppDriver::CancelFolderPicker(HWND hPicker) const
-{
-    Click(hPicker, IDCANCEL);
-    if (!WaitUntil([&] { return !::IsWindow(hPicker); }))
-        throw std::runtime_error("the folder browser did not close");
-}
+void AppDriver::CancelFolderPicker(HWND hPicker) const { PressAndWaitClosed(hPicker, IDCANCEL, kFolderPicker); }
 
 void AppDriver::SelectRows(const std::vector<int>& rows) const
 {

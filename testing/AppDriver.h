@@ -129,6 +129,12 @@ public:
 
 private:
     HWND Main(HWND hTarget) const;
+    // A visible "#32770" window of the process that `is` accepts; throws,
+    // naming `what`, on time-out.
+    HWND WaitForDialogWhere(const std::function<bool(HWND)>& is, const char* what,
+                             DWORD nMilliseconds = kWaitTimeout) const;
+    // Presses a dialog's button and waits until the dialog has gone; throws when it stays.
+    void PressAndWaitClosed(HWND hDialog, int nId, const char* what) const;
     void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const;
 
     std::unique_ptr<TempDir> m_copyDir;
