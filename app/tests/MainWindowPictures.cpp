@@ -47,8 +47,10 @@ TEST(MainWindowPictures, FirstStart)
 {
     AppDriver app;
     HWND main = app.WaitForMainWindow();
+    // The toolbar may paint after the status bar: wait for both.
     const Picture picture = PictureWhen(app, main, L"quillary-first-start.png", [&](const Picture& p) {
-        return CountIn(p, main, app.StatusBar(), RGB(0, 0, 0)) > 50;
+        return CountIn(p, main, app.StatusBar(), RGB(0, 0, 0)) > 50 &&
+               CountIn(p, main, app.Toolbar(), kAddGreen) > 100;
     });
     ASSERT_GT(picture.width, 0);
     // The toolbar's five images: the add button's green, the note's teal, the About button's blue.
