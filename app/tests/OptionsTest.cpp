@@ -253,7 +253,7 @@ TEST(Options, ResetAnsweredNoAndYes)
     ASSERT_TRUE(WaitUntil([&] { return dlg.Selections() == std::vector<int>{0, 0, 11}; }));
     EXPECT_EQ(dlg.Folder(), DefaultOutputFolder());
     EXPECT_EQ(q.app.Read().ComboItems(dlg.Item(IDC_BITRATE)), kBitrateItems);  // refilled, not added to
-    EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(kDefaultStatus));
+    EXPECT_TRUE(WaitUntil([&] { return EncoderStatus(q.app) == kDefaultStatus; })) << Narrow(EncoderStatus(q.app));
     EXPECT_EQ(::GetFileAttributesW(SettingsFile().c_str()), INVALID_FILE_ATTRIBUTES);
 
     // Cancel does not bring the old settings back; the close writes the defaults.
