@@ -115,6 +115,7 @@ public:
 
 private:
     HWND Main(HWND hTarget) const;
+    HWND WaitForFileDialog() const;
     void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const;
 
     std::unique_ptr<TempDir> m_copyDir;

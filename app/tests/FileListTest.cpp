@@ -92,11 +92,16 @@ struct Quillary {
     std::wstring Pane(int n) const { return app.Read().StatusText(app.StatusBar(), n); }
     std::wstring Title() const { return WindowText(main); }
 
-    // Add through the toolbar's command, the chosen files, and the load's end.
-    void Add(const std::wstring& folder, const std::vector<std::wstring>& names, int rowsAfter)
+    // Add through the toolbar's command and the chosen files; the load runs on.
+    void StartAdding(const std::wstring& folder, const std::vector<std::wstring>& names)
     {
         app.Command(ID_FILE_ADD);
         app.ChooseFiles(folder, names);
+    }
+    // The same, and the load's end.
+    void Add(const std::wstring& folder, const std::vector<std::wstring>& names, int rowsAfter)
+    {
+        StartAdding(folder, names);
         WaitForLoad(rowsAfter);
     }
     void WaitForLoad(int rowsAfter) const
@@ -241,8 +246,7 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     ASSERT_NE(busy, HWND(NULL));
 
     // A short load ends before the busy box's half second.
-    q.app.Command(ID_FILE_ADD);
-    q.app.ChooseFiles(few.Path(), few.Names());
+    q.StartAdding(few.Path(), few.Names());
     bool shown = false;
     ASSERT_TRUE(WaitUntil([&] {
         shown = shown || ::IsWindowVisible(busy);
@@ -250,8 +254,7 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     }));
     EXPECT_FALSE(shown);
 
-    q.app.Command(ID_FILE_ADD);
-    q.app.ChooseFiles(many.Path(), names);
+    q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
     EXPECT_EQ(Narrow(WindowText(busy).substr(0, 9)), "Reading  ");
     EXPECT_EQ(Narrow(q.Title()), "Loading files, this may takes up to minutes, please wait...");
@@ -275,8 +278,7 @@ TEST(FileList, AddDuringALoadWaitsForItsEnd)
     Folder many;
     const std::vector<std::wstring> names = ManyFiles(many, 400);
     Quillary q;
-    q.app.Command(ID_FILE_ADD);
-    q.app.ChooseFiles(many.Path(), names);
+    q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 5; }));
     q.app.Command(ID_FILE_ADD);
     // The running load ends first (its rows complete, the title back), then the dialog.
@@ -425,8 +427,7 @@ TEST(FileList, CommandsDuringALoadLeaveItsRowsAlone)
     Folder many;
     const std::vector<std::wstring> names = ManyFiles(many, 300);
     Quillary q;
-    q.app.Command(ID_FILE_ADD);
-    q.app.ChooseFiles(many.Path(), names);
+    q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 3; }));
     // Removals, select-all and a header sort while rows are being filled.
     q.app.SelectRows({0, 1});
