@@ -220,7 +220,8 @@ TEST(FileList, SameFileTwiceGivesTwoRows)
 
 namespace {
 
-// A folder of many small files: a load that lasts well beyond half a second.
+// A folder of many small files: a load that lasts some seconds (a few
+// hundred files a second are listed).
 std::vector<std::wstring> ManyFiles(Folder& folder, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -239,7 +240,7 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     few.Add(L"short.wma", L"a.wma");
     few.Add(L"short.wma", L"b.wma");
     Folder many;
-    const std::vector<std::wstring> names = ManyFiles(many, 400);
+    const std::vector<std::wstring> names = ManyFiles(many, 3000);
 
     Quillary q;
     HWND busy = ::FindWindowW(L"#32770", L"Processing Audio Files...");
@@ -263,7 +264,7 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     EXPECT_FALSE(::IsWindowVisible(busy));
     const auto rows = q.Rows();
     ASSERT_GT(rows.size(), 2u);
-    ASSERT_LT(rows.size(), 402u);
+    ASSERT_LT(rows.size(), 3002u);
     // Every row that was begun was completed; the list is sorted.
     for (const auto& row : rows) {
         EXPECT_EQ(row[kType], L"WMA") << Narrow(row[kName]);
@@ -276,7 +277,7 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
 TEST(FileList, AddDuringALoadWaitsForItsEnd)
 {
     Folder many;
-    const std::vector<std::wstring> names = ManyFiles(many, 400);
+    const std::vector<std::wstring> names = ManyFiles(many, 3000);
     Quillary q;
     q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 5; }));
@@ -284,7 +285,7 @@ TEST(FileList, AddDuringALoadWaitsForItsEnd)
     // The running load ends first (its rows complete, the title back), then the dialog.
     q.app.CancelFileDialog();
     const int rows = q.RowCount();
-    EXPECT_LT(rows, 400);
+    EXPECT_LT(rows, 3000);
     EXPECT_EQ(Narrow(q.Title()), "Quillary");
     for (const auto& row : q.Rows()) EXPECT_EQ(row[kType], L"WMA");
     EXPECT_EQ(q.RowCount(), rows);
@@ -425,7 +426,7 @@ TEST(FileList, HeaderArrowsFollowEachSort)
 TEST(FileList, CommandsDuringALoadLeaveItsRowsAlone)
 {
     Folder many;
-    const std::vector<std::wstring> names = ManyFiles(many, 300);
+    const std::vector<std::wstring> names = ManyFiles(many, 1000);
     Quillary q;
     q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 3; }));
@@ -436,7 +437,7 @@ TEST(FileList, CommandsDuringALoadLeaveItsRowsAlone)
     q.app.PressKey('A', kCtrl);
     q.app.ClickHeader(kSize);
     // None of them ends the load or takes a row: every file is listed.
-    q.WaitForLoad(300);
+    q.WaitForLoad(1000);
     const auto rows = q.Rows();
     for (const auto& row : rows) EXPECT_EQ(row[kType], L"WMA") << Narrow(row[kName]);
     // The refused header click left the sort by name.
