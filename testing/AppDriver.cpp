@@ -57,7 +57,6 @@ void AddKey(std::vector<INPUT>& inputs, WORD vk, bool up)
     inputs.push_back(in);
 }
 
-std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
 
 // Copies the DLLs of folder (with a trailing backslash) into target.
 void CopyDlls(const std::wstring& folder, const std::wstring& target)
@@ -95,24 +94,7 @@ AppDriver::AppDriver(const AppStart& start)
         CopyDlls(DistPath(L""), m_copyDir->Path());
         m_exe = copy;
     }
-    std::wstring commandLine = L"\"" + m_exe + L"\"";
-    if (!start.arguments.empty())
-        commandLine += L" " + start.arguments;
-    std::wstring environment;
-    if (!start.environment.empty()) {
-        LPWCH pStrings = ::GetEnvironmentStringsW();
-        for (LPCWSTR p = pStrings; *p; p += lstrlenW(p) + 1)
-            environment.append(p).push_back(L'\0');
-        ::FreeEnvironmentStringsW(pStrings);
-        for (const std::wstring& variable : start.environment)
-            environment.append(variable).push_back(L'\0');
-        environment.push_back(L'\0');
-    }
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    if (!::CreateProcessW(m_exe.c_str(), &commandLine[0], NULL, NULL, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                          environment.empty() ? NULL : &environment[0], FolderOf(m_exe).c_str(), &si, &m_pi))
-        throw std::runtime_error("cannot start " + Narrow(m_exe) + ": error " + std::to_string(::GetLastError()));
+    m_pi = StartProcess(m_exe, start.arguments, start.environment);
     m_reader = std::make_unique<ControlReader>(m_pi.hProcess);
 }
 
@@ -277,9 +259,14 @@ void AppDriver::PressAndWaitClosed(HWND hDialog, int nId, const char* what) cons
         throw std::runtime_error(std::string("the ") + what + " did not close");
 }
 
+HWND AppDriver::WaitForFileDialog() const
+{
+    return WaitForDialogWhere([](HWND h) { return FileNameBox(h) != NULL; }, kFileDialog);
+}
+
 void AppDriver::ChooseFiles(const std::wstring& folder, const std::vector<std::wstring>& names) const
 {
-    HWND hDialog = WaitForDialogWhere([](HWND h) { return FileNameBox(h) != NULL; }, kFileDialog);
+    HWND hDialog = WaitForFileDialog();
     // The folder first; the dialog goes there and stays open.
     std::wstring path = folder;
     if (path.size() > 3 && path.back() == L'\\') path.pop_back();
@@ -302,7 +289,7 @@ void AppDriver::ChooseFiles(const std::wstring& folder, const std::vector<std::w
 
 void AppDriver::CancelFileDialog() const
 {
-    HWND hDialog = WaitForDialogWhere([](HWND h) { return FileNameBox(h) != NULL; }, kFileDialog);
+    HWND hDialog = WaitForFileDialog();
     PressAndWaitClosed(hDialog, IDCANCEL, kFileDialog);
 }
 

@@ -135,6 +135,7 @@ private:
                              DWORD nMilliseconds = kWaitTimeout) const;
     // Presses a dialog's button and waits until the dialog has gone; throws when it stays.
     void PressAndWaitClosed(HWND hDialog, int nId, const char* what) const;
+    HWND WaitForFileDialog() const;  // the open-file dialog
     void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const;
 
     std::unique_ptr<TempDir> m_copyDir;

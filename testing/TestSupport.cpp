@@ -61,6 +61,30 @@ std::string ReadWholeFile(const std::wstring& path)
     return data;
 }
 
+PROCESS_INFORMATION StartProcess(const std::wstring& exe, const std::wstring& arguments,
+                                 const std::vector<std::wstring>& extraEnvironment)
+{
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
+    // The environment block: ours, then the extra variables.
+    std::wstring environment;
+    if (!extraEnvironment.empty()) {
+        LPWCH pStrings = GetEnvironmentStringsW();
+        for (LPCWSTR p = pStrings; *p; p += lstrlenW(p) + 1) environment.append(p).push_back(L'\0');
+        FreeEnvironmentStringsW(pStrings);
+        for (const std::wstring& variable : extraEnvironment) environment.append(variable).push_back(L'\0');
+        environment.push_back(L'\0');
+    }
+    const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\') + 1);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        environment.empty() ? nullptr : &environment[0], folder.c_str(), &si, &pi))
+        throw std::runtime_error("cannot start " + Narrow(exe) + ": error " + std::to_string(GetLastError()));
+    return pi;
+}
+
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes)
 {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

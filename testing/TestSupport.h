@@ -3,6 +3,8 @@
 // ImageMagick) for checking what the programs wrote or showed.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +39,12 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
 // The lines of a UTF-16LE text file with its byte-order mark; false (and no
 // lines) when the file is missing or has no such mark.
 bool ReadUtf16Lines(const std::wstring& path, std::vector<std::wstring>& lines);
+
+// Starts a program in its own folder with these arguments and with the
+// variables of extraEnvironment ("NAME=value") added to ours; throws when it
+// cannot start. The caller closes the two handles.
+PROCESS_INFORMATION StartProcess(const std::wstring& exe, const std::wstring& arguments,
+                                 const std::vector<std::wstring>& extraEnvironment);
 
 // The names of the files in a folder (with a trailing backslash), sorted.
 std::vector<std::wstring> FilesIn(const std::wstring& folder);

@@ -92,11 +92,16 @@ struct Quillary {
     std::wstring Pane(int n) const { return app.Read().StatusText(app.StatusBar(), n); }
     std::wstring Title() const { return WindowText(main); }
 
-    // Add through the toolbar's command, the chosen files, and the load's end.
-    void Add(const std::wstring& folder, const std::vector<std::wstring>& names, int rowsAfter)
+    // Add through the toolbar's command and the chosen files; the load runs on.
+    void StartAdding(const std::wstring& folder, const std::vector<std::wstring>& names)
     {
         app.Command(ID_FILE_ADD);
         app.ChooseFiles(folder, names);
+    }
+    // The same, and the load's end.
+    void Add(const std::wstring& folder, const std::vector<std::wstring>& names, int rowsAfter)
+    {
+        StartAdding(folder, names);
         WaitForLoad(rowsAfter);
     }
     void WaitForLoad(int rowsAfter) const
@@ -215,7 +220,8 @@ TEST(FileList, SameFileTwiceGivesTwoRows)
 
 namespace {
 
-// A folder of many small files: a load that lasts well beyond half a second.
+// A folder of many small files: a load that lasts some seconds (a few
+// hundred files a second are listed).
 std::vector<std::wstring> ManyFiles(Folder& folder, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -234,15 +240,14 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     few.Add(L"short.wma", L"a.wma");
     few.Add(L"short.wma", L"b.wma");
     Folder many;
-    const std::vector<std::wstring> names = ManyFiles(many, 400);
+    const std::vector<std::wstring> names = ManyFiles(many, 3000);
 
     Quillary q;
     HWND busy = ::FindWindowW(L"#32770", L"Processing Audio Files...");
     ASSERT_NE(busy, HWND(NULL));
 
     // A short load ends before the busy box's half second.
-    q.app.Command(ID_FILE_ADD);
-    q.app.ChooseFiles(few.Path(), few.Names());
+    q.StartAdding(few.Path(), few.Names());
     bool shown = false;
     ASSERT_TRUE(WaitUntil([&] {
         shown = shown || ::IsWindowVisible(busy);
@@ -250,8 +255,7 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     }));
     EXPECT_FALSE(shown);
 
-    q.app.Command(ID_FILE_ADD);
-    q.app.ChooseFiles(many.Path(), names);
+    q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
     EXPECT_EQ(Narrow(WindowText(busy).substr(0, 9)), "Reading  ");
     EXPECT_EQ(Narrow(q.Title()), "Loading files, this may takes up to minutes, please wait...");
@@ -260,7 +264,7 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     EXPECT_FALSE(::IsWindowVisible(busy));
     const auto rows = q.Rows();
     ASSERT_GT(rows.size(), 2u);
-    ASSERT_LT(rows.size(), 402u);
+    ASSERT_LT(rows.size(), 3002u);
     // Every row that was begun was completed; the list is sorted.
     for (const auto& row : rows) {
         EXPECT_EQ(row[kType], L"WMA") << Narrow(row[kName]);
@@ -273,16 +277,15 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
 TEST(FileList, AddDuringALoadWaitsForItsEnd)
 {
     Folder many;
-    const std::vector<std::wstring> names = ManyFiles(many, 400);
+    const std::vector<std::wstring> names = ManyFiles(many, 3000);
     Quillary q;
-    q.app.Command(ID_FILE_ADD);
-    q.app.ChooseFiles(many.Path(), names);
+    q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 5; }));
     q.app.Command(ID_FILE_ADD);
     // The running load ends first (its rows complete, the title back), then the dialog.
     q.app.CancelFileDialog();
     const int rows = q.RowCount();
-    EXPECT_LT(rows, 400);
+    EXPECT_LT(rows, 3000);
     EXPECT_EQ(Narrow(q.Title()), "Quillary");
     for (const auto& row : q.Rows()) EXPECT_EQ(row[kType], L"WMA");
     EXPECT_EQ(q.RowCount(), rows);
@@ -423,10 +426,9 @@ TEST(FileList, HeaderArrowsFollowEachSort)
 TEST(FileList, CommandsDuringALoadLeaveItsRowsAlone)
 {
     Folder many;
-    const std::vector<std::wstring> names = ManyFiles(many, 300);
+    const std::vector<std::wstring> names = ManyFiles(many, 1000);
     Quillary q;
-    q.app.Command(ID_FILE_ADD);
-    q.app.ChooseFiles(many.Path(), names);
+    q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 3; }));
     // Removals, select-all and a header sort while rows are being filled.
     q.app.SelectRows({0, 1});
@@ -435,7 +437,7 @@ TEST(FileList, CommandsDuringALoadLeaveItsRowsAlone)
     q.app.PressKey('A', kCtrl);
     q.app.ClickHeader(kSize);
     // None of them ends the load or takes a row: every file is listed.
-    q.WaitForLoad(300);
+    q.WaitForLoad(1000);
     const auto rows = q.Rows();
     for (const auto& row : rows) EXPECT_EQ(row[kType], L"WMA") << Narrow(row[kName]);
     // The refused header click left the sort by name.

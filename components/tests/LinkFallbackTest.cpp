@@ -4,8 +4,6 @@
 // what was there) and reads back the arguments it was started with.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "HyperLink.h"
 #include "TestSupport.h"
@@ -46,16 +44,14 @@ protected:
     // The arguments the recorder was started with, once it has written them.
     std::string Recorded()
     {
+        // The recorder renames a finished file into place; reading it is
+        // retried all the same, as an open can still fail right after.
+        std::string text;
         const DWORD start = ::GetTickCount();
-        while (::GetFileAttributesW(m_out.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetTickCount() - start < 20000)
+        while ((text = testing_support::ReadWholeFile(m_out)).empty() && ::GetTickCount() - start < 20000)
             ::Sleep(20);
-        std::stringstream s;
-        {
-            std::ifstream f(m_out.c_str(), std::ios::binary);
-            s << f.rdbuf();
-        }
         EXPECT_TRUE(::DeleteFileW(m_out.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND);
-        return s.str();
+        return text;
     }
     bool m_hadHtm = false;
     CString m_oldHtm;

@@ -39,23 +39,7 @@ MendrakeDriver::MendrakeDriver(const std::wstring& folder, const std::wstring& e
     const std::wstring exe = folder + exeName;
     if (!::CopyFileW(DistPath(L"Mendrake.exe").c_str(), exe.c_str(), FALSE))
         throw std::runtime_error("cannot copy Mendrake.exe to " + Narrow(folder));
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    // The environment block: ours, then the extra variables.
-    std::wstring environment;
-    if (!extraEnvironment.empty()) {
-        LPWCH pStrings = ::GetEnvironmentStringsW();
-        for (LPCWSTR p = pStrings; *p; p += lstrlenW(p) + 1)
-            environment.append(p).push_back(L'\0');
-        ::FreeEnvironmentStringsW(pStrings);
-        for (const std::wstring& variable : extraEnvironment)
-            environment.append(variable).push_back(L'\0');
-        environment.push_back(L'\0');
-    }
-    if (!::CreateProcessW(exe.c_str(), &commandLine[0], NULL, NULL, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                          environment.empty() ? NULL : &environment[0], folder.c_str(), &si, &m_pi))
-        throw std::runtime_error("cannot start Mendrake: error " + std::to_string(::GetLastError()));
+    m_pi = testing_support::StartProcess(exe, L"", extraEnvironment);
     ::WaitForInputIdle(m_pi.hProcess, 20000);
     FindData data{m_pi.dwProcessId, NULL};
     for (int i = 0; i < 400 && data.hDlg == NULL; ++i) {
