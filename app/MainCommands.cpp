@@ -1,12 +1,5 @@
-// Conversion from the main window and the options come with the conversion
-// window; until then their entries of the message map lead here and do nothing.
+// The options come with the options dialog; until then their entry of the
+// message map leads here and does nothing.
 #include "TALODlg.h"
 
-void CTALODlg::OnConvertAll() {}
-void CTALODlg::OnConvertSelected() {}
 void CTALODlg::OnOptions() {}
-
-void CTALODlg::OnDblClkFileList(NMHDR*, LRESULT* pResult)
-{
-    *pResult = 0;
-}

@@ -3,7 +3,7 @@
 // members are defined by concern: TALODlg.cpp (set-up, message map),
 // MainFrame.cpp (control bars, layout, keys, tips), MainClose.cpp (shut-down
 // and the saved list state), MainSettings.cpp ("Config.ini", encoder text) and
-// MainCommands.cpp (the list's commands).
+// MainCommands.cpp (the list's commands) and BatchBuilding.cpp (conversion).
 #pragma once
 
 #include "Framework.h"
@@ -45,6 +45,10 @@ public:
     void RecalcLayout();
     // The file loader's body, on its own thread.
     void LoadFiles();
+    // Converts every eligible row (bSelectedOnly: the selected ones) in display
+    // order under a modal progress dialog; returns when it has closed, or at
+    // once while the list is busy or no row is eligible.
+    void Convert(BOOL bSelectedOnly);
 
     int m_bClosing = 0;
     CImageList m_ilHeader;

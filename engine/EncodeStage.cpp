@@ -3,7 +3,7 @@
 // samples in the progress dialog's run state and reports the progress.
 #include "ConversionTask.h"
 
-#include "ConvProg.h"
+#include "BatchRunState.h"
 #include "EngineHelpers.h"
 #include "EngineSupport.h"
 #include "InfoTag.h"
@@ -27,7 +27,7 @@ double Percent(uint64_t nDone, uint64_t nTotal)
 
 void ReportProgress(const CConversionTask& task, BOOL bSend)
 {
-    CConvProg* pDlg = g_pConvProg;
+    CBatchRunState* pDlg = g_pConvProg;
     pDlg->PostProgress(float(Percent(pDlg->m_nFileDoneSamples, task.m_nOutSamples)),
                        float(Percent(pDlg->m_nDoneSamples, pDlg->m_nTotalSamples)), bSend);
 }
@@ -179,7 +179,7 @@ private:
 
 void CountEncoded(const CConversionTask& task, uint32_t n)
 {
-    CConvProg* pDlg = g_pConvProg;
+    CBatchRunState* pDlg = g_pConvProg;
     Add(pDlg->m_nFileDoneSamples, uint64_t(n));
     Add(pDlg->m_nDoneSamples, uint64_t(n));
     const float fSeconds = task.SamplesToSeconds(n);
@@ -191,7 +191,7 @@ void CountEncoded(const CConversionTask& task, uint32_t n)
 // variant of it: the next free name is counted from there.
 CString RequestedDestination(const CConversionTask& task)
 {
-    CConvProg* pDlg = g_pConvProg;
+    CBatchRunState* pDlg = g_pConvProg;
     const int nTask = pDlg->m_nCurTask;
     return nTask < pDlg->m_arrTasks.GetSize() ? pDlg->m_arrTasks[nTask].m_strDstPath : task.m_strDstPath;
 }
@@ -216,7 +216,7 @@ uint32_t TakeChunk(CConversionTask& task, int* pSamples, uint32_t nChunk, bool& 
 // Encodes until the source is drained or the run stops; FALSE after a failed chunk.
 BOOL EncodeAll(CConversionTask& task, CLameStream& stream, COutput& output, std::vector<BYTE>& buffer)
 {
-    CConvProg* pDlg = g_pConvProg;
+    CBatchRunState* pDlg = g_pConvProg;
     const DWORD nChunk = stream.m_nChunk;
     std::vector<int> samples(nChunk);
     CChannelBuffers channels(nChunk, task.m_nOutChannels == 1);
