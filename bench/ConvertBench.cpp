@@ -4,7 +4,6 @@
 // a message during the window's run.
 //   quillary-convert-bench.exe [COUNT]   (run by bench/convert-bench.sh)
 #include <windows.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,17 +21,6 @@ namespace {
 
 constexpr int ID_CONVERT_ALL = 32874;
 constexpr int ID_FILE_ADD = 32861;
-
-bool WriteSettings(const std::wstring& folder)
-{
-    wchar_t szPath[MAX_PATH];
-    if (::SHGetFolderPathW(NULL, CSIDL_APPDATA, NULL, 0, szPath) != S_OK) return false;
-    const std::wstring dir = std::wstring(szPath) + L"\\Quillary";
-    ::CreateDirectoryW(dir.c_str(), NULL);
-    const std::wstring text = L"\xFEFF[OUTPUT]\r\nDesDir=" + folder + L"\r\n";
-    return WriteWholeFile(dir + L"\\Config.ini",
-                          std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
-}
 
 // Seconds that quillary-bench.exe takes for the files, or -1.
 double RunBenchProgram(const std::wstring& out, const std::vector<std::wstring>& paths)
@@ -66,7 +54,7 @@ int wmain(int argc, wchar_t** argv)
             paths.push_back(in / names.back());
             if (!::CopyFileW(FixturePath(L"long.wma").c_str(), paths.back().c_str(), FALSE)) return 1;
         }
-        if (!WriteSettings(outWindow.Path())) return 1;
+        if (!WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + outWindow.Path() + L"\r\n")) return 1;
 
         AppDriver app;
         HWND main = app.WaitForMainWindow();

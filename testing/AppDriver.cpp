@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <stdexcept>
 
@@ -366,6 +367,17 @@ std::wstring AppDriver::Screenshot(HWND hWnd, const std::wstring& name) const
     if (r.exitCode != 0)
         throw std::runtime_error("screenshot failed: " + r.output);
     return file;
+}
+
+bool WriteQuillarySettings(const std::wstring& iniText)
+{
+    wchar_t szPath[MAX_PATH];
+    if (::SHGetFolderPathW(NULL, CSIDL_APPDATA, NULL, 0, szPath) != S_OK) return false;
+    const std::wstring dir = std::wstring(szPath) + L"\\Quillary";
+    if (!::CreateDirectoryW(dir.c_str(), NULL) && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    const std::wstring text = L"\xFEFF" + iniText;
+    return WriteWholeFile(dir + L"\\Config.ini",
+                          std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
 }
 
 }  // namespace testing_support

@@ -42,6 +42,10 @@ struct MessageBoxInfo {
 // Modifiers of PressKey.
 enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
+// Writes Quillary's "Config.ini" for the user of this prefix, as Quillary
+// keeps it (UTF-16 with its mark), before the program starts; whether it was written.
+bool WriteQuillarySettings(const std::wstring& iniText);
+
 class AppDriver {
 public:
     explicit AppDriver(const AppStart& start = {});

@@ -30,15 +30,9 @@ constexpr int IDC_DEST_PATH = 1093;
 // "Config.ini" with the output folder and the MP3 settings, before Quillary starts.
 void WriteSettings(const std::wstring& folder, int lameBits = 11, int freq = 0, int channel = 0)
 {
-    wchar_t szPath[MAX_PATH];
-    ASSERT_EQ(::SHGetFolderPathW(NULL, CSIDL_APPDATA, NULL, 0, szPath), S_OK);
-    const std::wstring dir = std::wstring(szPath) + L"\\Quillary";
-    ::CreateDirectoryW(dir.c_str(), NULL);
-    const std::wstring text = L"\xFEFF[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=" +
-                              std::to_wstring(lameBits) + L"\r\nLameChannel=" + std::to_wstring(channel) +
-                              L"\r\nFreq=" + std::to_wstring(freq) + L"\r\n";
-    ASSERT_TRUE(WriteWholeFile(dir + L"\\Config.ini",
-                               std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t))));
+    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=" +
+                                      std::to_wstring(lameBits) + L"\r\nLameChannel=" + std::to_wstring(channel) +
+                                      L"\r\nFreq=" + std::to_wstring(freq) + L"\r\n"));
 }
 
 struct Quillary {
