@@ -103,9 +103,11 @@ std::wstring Numbered(int n)
     return text;
 }
 
-// The thread handles a process holds, from the system's handle table (Wine
-// answers GetProcessHandleCount for the calling process only); -1 when unknown.
-int ThreadHandleCount(DWORD pid)
+// The handles that a process holds to threads that have ended, from the
+// system's handle table (Wine answers GetProcessHandleCount for the calling
+// process only); -1 when unknown. Live threads come and go with the system's
+// own work; an ended thread's handle stays only when the program keeps it.
+int EndedThreadHandles(HANDLE hProcess, DWORD pid)
 {
     struct Entry {
         PVOID object;
@@ -141,8 +143,15 @@ int ThreadHandleCount(DWORD pid)
                 type = table->entries[i].objectType;
         if (type < 0) return -1;
         int n = 0;
-        for (ULONG_PTR i = 0; i < table->count; ++i)
-            n += table->entries[i].pid == pid && table->entries[i].objectType == type;
+        for (ULONG_PTR i = 0; i < table->count; ++i) {
+            const Entry& e = table->entries[i];
+            if (e.pid != pid || e.objectType != type) continue;
+            HANDLE hCopy = NULL;
+            if (!::DuplicateHandle(hProcess, HANDLE(e.handle), ::GetCurrentProcess(), &hCopy, SYNCHRONIZE, FALSE, 0))
+                continue;  // closed meanwhile
+            n += ::WaitForSingleObject(hCopy, 0) == WAIT_OBJECT_0;
+            ::CloseHandle(hCopy);
+        }
         return n;
     }
     return -1;
@@ -254,13 +263,13 @@ TEST(Convert, SelectedRowsWithShiftF3AndTheDoubleClick)
     }
 }
 
-// Pause and Resume, Cancel answered No and then Yes, Clear during the run.
+// Pause and Resume, Clear during the run, Cancel answered No and then Yes.
 TEST(Convert, PauseResumeAndCancelWithItsQuestion)
 {
     TempDir in(L"in"), out(L"out");
     WriteSettings(out.Path());
     std::vector<std::wstring> names;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 10; ++i) {
         names.push_back(L"long" + std::to_wstring(i) + L".wma");
         ASSERT_TRUE(::CopyFileW(FixturePath(L"long.wma").c_str(), (in / names.back()).c_str(), FALSE));
     }
@@ -268,7 +277,7 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
     q.Add(in.Path(), names);
     q.app.PressKey(VK_F3);
     HWND dlg = q.WaitForProgress();
-    ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Converting 1/4"; }));
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Converting 1/10"; }));
     EXPECT_EQ(Narrow(Quillary::Button(dlg, IDC_PAUSE)), "Pause");
     EXPECT_EQ(Narrow(Quillary::Button(dlg, IDCANCEL)), "Cancel");
 
@@ -279,13 +288,16 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
     ASSERT_TRUE(WaitUntil([&] { return Quillary::Button(dlg, IDC_PAUSE) == L"Pause"; }));
     ASSERT_TRUE(WaitUntil([&] { return WindowText(::GetDlgItem(dlg, IDC_CURRENT_DONE)) != done; }));
 
-    // Clear empties the log; the next line is numbered on.
-    const int before = int(q.Log(dlg).size());
+    // Paused again, so that the run is still on for what follows. Clear
+    // empties the log.
+    q.app.Click(dlg, IDC_PAUSE);
+    ASSERT_TRUE(WaitUntil([&] { return Quillary::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+    const auto before = q.Log(dlg);
+    ASSERT_FALSE(before.empty());
     q.app.Click(dlg, IDC_CLEAR_LOG);
-    ASSERT_TRUE(WaitUntil([&] { return q.Log(dlg).size() < size_t(before) || q.Log(dlg).empty(); }));
-    ASSERT_TRUE(WaitUntil([&] { return !q.Log(dlg).empty(); }, 60000));
-    EXPECT_GT(std::stoi(q.Log(dlg)[0][1]), before);
+    ASSERT_TRUE(WaitUntil([&] { return q.Log(dlg).empty(); }));
 
+    // No goes on with the run (no longer paused); the next line is numbered on.
     q.app.Click(dlg, IDCANCEL);
     MessageBoxInfo box = q.app.WaitForMessageBox();
     EXPECT_EQ(Narrow(box.text), "Do You Want to Cancel?");
@@ -293,9 +305,11 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
     q.app.Answer(box, IDNO);
     ASSERT_TRUE(q.app.WaitForNoMessageBox());
     EXPECT_EQ(q.Progress(), dlg);
-    const std::wstring title = WindowText(dlg);
-    ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) != title; }, 60000)) << "the run goes on after No";
+    ASSERT_TRUE(WaitUntil([&] { return !q.Log(dlg).empty(); }, 60000)) << "the run goes on after No";
+    EXPECT_EQ(Narrow(q.Log(dlg)[0][1]), Narrow(Numbered(std::stoi(before.back()[1]) + 1)));
 
+    q.app.Click(dlg, IDC_PAUSE);  // paused while the question would be asked anyway
+    ASSERT_TRUE(WaitUntil([&] { return Quillary::Button(dlg, IDC_PAUSE) == L"Resume"; }));
     q.app.Click(dlg, IDCANCEL);
     box = q.app.WaitForMessageBox();
     q.app.Answer(box, IDYES);
@@ -353,17 +367,14 @@ TEST(Convert, HandlesDoNotGrowWithTheFilesConverted)
         HWND dlg = q.WaitForFinished(q.WaitForProgress());
         q.app.Click(dlg, IDCANCEL);
         EXPECT_TRUE(q.WaitForNoProgress());
-        return ThreadHandleCount(q.app.ProcessId());
+        return EndedThreadHandles(q.app.Process(), q.app.ProcessId());
     };
-    // The first batches load the decoder and the library, and Wine starts
-    // threads of its own on the way.
-    batch();
-    batch();
-    const int settled = batch();
-    ASSERT_GE(settled, 1);
-    batch();
-    batch();
+    const int first = batch();
+    ASSERT_GE(first, 0);
+    const int second = batch();
+    const int third = batch();
     // Neither a handle per file nor one per batch is kept.
-    EXPECT_LE(batch(), settled);
-    EXPECT_EQ(FilesIn(out.Path()).size(), 36u);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(third, first);
+    EXPECT_EQ(FilesIn(out.Path()).size(), 18u);
 }
