@@ -1,95 +1,181 @@
 #include "ConvProg.h"
 
-CConvProg* g_pConvProg = NULL;
+#include "ReportTypes.h"
+#include "Settings.h"
 
-CConvProg::CConvProg(CWnd* pParent)
-    : CDialog(IDD_CONVERT_PROGRESS, pParent),
-      m_bRunning(FALSE),
-      m_bPaused(FALSE),
-      m_nDoneSamples(0),
-      m_nFileDoneSamples(0),
-      m_nTotalSamples(0),
-      m_fDoneSeconds(0.0f),
-      m_fFileDoneSeconds(0.0f),
-      m_nCurTask(0),
-      m_pConvertThread(NULL),
-      m_pEncodeThread(NULL),
-      m_pSoxThread(NULL),
-      m_dwFileStartTick(0),
-      m_dwStartTick(0),
-      m_pRetiredThreads{}
+#include <shellapi.h>
+#include <shlwapi.h>
+
+IMPLEMENT_DYNAMIC(CConvProg, CResizeDlg)
+
+BEGIN_MESSAGE_MAP(CConvProg, CResizeDlg)
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_CONVERT_PROGRESS, &CConvProg::OnConvertProgress)
+    ON_MESSAGE(WM_CONVERT_FINISHED, &CConvProg::OnConvertFinished)
+    ON_MESSAGE(WM_CONVERT_LOG, &CConvProg::OnConvertLog)
+    ON_BN_CLICKED(IDC_PAUSE, &CConvProg::OnPause)
+    ON_BN_CLICKED(IDCANCEL, &CConvProg::OnBnClickedCancel)
+    ON_NOTIFY(NM_CUSTOMDRAW, IDC_LOG_LIST, &CConvProg::OnCustomDrawLog)
+    ON_BN_CLICKED(IDC_CLEAR_LOG, &CConvProg::OnClearLog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CConvProg::CConvProg(CWnd* pParent) : CResizeDlg(IDD_CONVERT_PROGRESS, pParent) {}
+
+CConvProg::~CConvProg() {}
+
+void CConvProg::DoDataExchange(CDataExchange* pDX)
 {
+    DDX_Control(pDX, IDC_CURRENT_ETA, m_stcCurrentEta);
+    DDX_Control(pDX, IDC_CURRENT_ELAPSED, m_stcCurrentElapsed);
+    DDX_Control(pDX, IDC_OVERALL_PROGRESS, m_progOverall);
+    DDX_Control(pDX, IDC_CURRENT_PROGRESS, m_progCurrent);
+    DDX_Control(pDX, IDC_OVERALL_ETA, m_stcOverallEta);
+    DDX_Control(pDX, IDC_OVERALL_ELAPSED, m_stcOverallElapsed);
+    DDX_Control(pDX, IDC_LOG_LIST, m_listLog);
 }
 
-CConvProg::~CConvProg()
+BOOL CConvProg::OnInitDialog()
 {
-    ReleaseThreads();
-}
-
-void CConvProg::PostProgress(float fCurrent, float fOverall, BOOL bSend)
-{
-    float* pCurrent = new float(fCurrent);
-    float* pOverall = new float(fOverall);
-    HWND hWnd = GetSafeHwnd();
-    if (!hWnd) {
-        delete pCurrent;
-        delete pOverall;
-    } else if (bSend) {
-        ::SendMessageW(hWnd, WM_CONVERT_PROGRESS, WPARAM(pCurrent), LPARAM(pOverall));
-    } else if (!::PostMessageW(hWnd, WM_CONVERT_PROGRESS, WPARAM(pCurrent), LPARAM(pOverall))) {
-        delete pCurrent;  // never handed over
-        delete pOverall;
+    CResizeDlg::OnInitDialog();
+    // Only the small icon: the dialog has no big one of its own.
+    if (HICON hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
+    g_pConvProg = this;
+    ResetRunState();
+    for (CProgressCtrl* pBar : {&m_progOverall, &m_progCurrent}) {
+        pBar->SetRange(0, 100);
+        pBar->SetPos(0);
     }
-}
-
-void CConvProg::ResetRunState()
-{
-    m_bPaused = FALSE;
-    m_bRunning = FALSE;
-    m_fFileDoneSeconds = 0.0f;
-    m_fDoneSeconds = 0.0f;
-    m_nCurTask = 0;
-    m_nFileDoneSamples = 0;
-    m_nDoneSamples = 0;
-    RetireStageThreads();  // clears m_pSoxThread and m_pEncodeThread
-    m_dwStartTick = m_dwFileStartTick = GetTickCount();
-}
-
-BOOL CConvProg::StartConvertThread()
-{
-    m_bRunning = TRUE;
-    CWinThread* pThread = AfxBeginThread(ConvertThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (!pThread) {
-        m_bRunning = FALSE;
-        return FALSE;
+    SetUpLog();
+    AnchorControls();
+    try {
+        m_ownPlacement.Restore(m_hWnd, kProgressPlacementKey, L"Position");
+    } catch (CException* e) {
+        e->Delete();
+        m_ownPlacement.Apply(m_hWnd);
     }
-    // A self-deleting thread object stays waitable after its thread has ended.
-    pThread->m_bAutoDelete = TRUE;
-    m_pConvertThread = pThread;
-    pThread->ResumeThread();
+    PostProgress(0.0f, 0.0f, FALSE);
+    if (!StartConvertThread()) AddLogLine(L"Cannot start the conversion.", short(LOG_ERROR));
     return TRUE;
 }
 
-// A thread of the batch is never stopped from outside: each is waited for
-// until it ends, however long that takes.
-void CConvProg::StopThreads()
+void CConvProg::SetUpLog()
 {
-    for (CWinThread* pThread : {m_pSoxThread.load(), m_pEncodeThread.load()})
-        if (pThread) AfxWaitServingSentMessages(pThread->m_hThread);
-    if (m_pConvertThread) AfxWaitServingSentMessages(m_pConvertThread->m_hThread);
+    if (g_bVistaOrLater) {
+        m_listLog.SetExtendedStyle(LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+        ApplyWindowTheme(m_listLog.GetSafeHwnd(), L"ListView", L"Explorer", NULL);  // unthemed where it fails
+    } else {
+        m_listLog.SetExtendedStyle(LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    }
+    m_listLog.EnableToolTips(TRUE);
+    // Column 0 never shows: its item carries the line's kind.
+    m_listLog.InsertColumn(0, L"", LVCFMT_LEFT, 0);
+    m_listLog.InsertColumn(1, L"#", LVCFMT_CENTER, 55);
+    m_listLog.InsertColumn(2, L"Time", LVCFMT_CENTER, 63);
+    m_listLog.InsertColumn(3, L"Description", LVCFMT_LEFT, 500);
 }
 
-void CConvProg::RetireStageThreads()
+void CConvProg::AnchorControls()
 {
-    delete m_pRetiredThreads[2];
-    delete m_pRetiredThreads[3];
-    m_pRetiredThreads[2] = m_pRetiredThreads[0];
-    m_pRetiredThreads[3] = m_pRetiredThreads[1];
-    m_pRetiredThreads[0] = m_pSoxThread.exchange(NULL);
-    m_pRetiredThreads[1] = m_pEncodeThread.exchange(NULL);
+    for (UINT nId : {IDC_CURRENT_GROUP, IDC_OVERALL_GROUP, IDC_CURRENT_PROGRESS, IDC_OVERALL_PROGRESS})
+        AddControl(nId, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_KEEP, ANCHOR_KEEP);
+    for (UINT nId : {UINT(IDC_CLEAR_LOG), UINT(IDC_PAUSE), UINT(IDCANCEL)})
+        AddControl(nId, ANCHOR_CENTER, ANCHOR_CENTER, ANCHOR_MOVE, ANCHOR_MOVE, 0, 1.0);
+    for (UINT nId : {IDC_CURRENT_DONE_LABEL, IDC_OVERALL_DONE_LABEL, IDC_CURRENT_SPEED_LABEL, IDC_OVERALL_SPEED_LABEL,
+                     IDC_CURRENT_ELAPSED_LABEL, IDC_OVERALL_ELAPSED_LABEL, IDC_CURRENT_ETA_LABEL, IDC_OVERALL_ETA_LABEL})
+        AddControl(nId, ANCHOR_CENTER, ANCHOR_CENTER, ANCHOR_KEEP, ANCHOR_KEEP, 0, 1.0);
+    // The widest value, drawn over its old text: erased with its clip.
+    AddControl(IDC_CURRENT_DONE, ANCHOR_CENTER, ANCHOR_CENTER, ANCHOR_KEEP, ANCHOR_KEEP, LAYOUT_CLIP_ERASE, 1.0);
+    for (UINT nId : {IDC_OVERALL_DONE, IDC_CURRENT_SPEED, IDC_OVERALL_SPEED, IDC_CURRENT_ELAPSED, IDC_OVERALL_ELAPSED,
+                     IDC_CURRENT_ETA, IDC_OVERALL_ETA})
+        AddControl(nId, ANCHOR_CENTER, ANCHOR_CENTER, ANCHOR_KEEP, ANCHOR_KEEP, 0, 1.0);
+    for (UINT nId : {IDC_SOURCE_PATH, IDC_DEST_PATH})
+        AddControl(nId, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_KEEP, ANCHOR_KEEP, 0, 1.0);
+    AddControl(IDC_LOG_LIST, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, 0, 1.0);
 }
 
-void CConvProg::ReleaseThreads()
+void CConvProg::ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath)
 {
-    for (int i = 0; i < 3; ++i) RetireStageThreads();
+    SetDlgItemText(IDC_SOURCE_PATH, strSrcPath);
+    SetDlgItemText(IDC_DEST_PATH, strDstPath);
+}
+
+void CConvProg::OnDestroy()
+{
+    CResizeDlg::OnDestroy();
+    m_ownPlacement.Save(m_hWnd, kProgressPlacementKey, L"Position");  // a failed save is not worth a word
+}
+
+BOOL CConvProg::PreTranslateMessage(MSG* pMsg)
+{
+    // Esc and Enter neither cancel nor close the dialog.
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    return CResizeDlg::PreTranslateMessage(pMsg);
+}
+
+LRESULT CConvProg::OnConvertFinished(WPARAM, LPARAM)
+{
+    m_bRunning = FALSE;
+    SetDlgItemText(IDC_CURRENT_DONE, L"100.00%");
+    m_progCurrent.SetPos(100);
+    m_stcCurrentEta.SetWindowText(L"00:00:00");
+    SetDlgItemText(IDC_OVERALL_DONE, L"100.00%");
+    m_progOverall.SetPos(100);
+    m_stcOverallEta.SetWindowText(L"00:00:00");
+    if (CWnd* pPause = GetDlgItem(IDC_PAUSE)) {
+        pPause->EnableWindow(TRUE);
+        pPause->SetWindowText(L"Open Dir");
+    }
+    SetDlgItemText(IDCANCEL, L"Finish");
+    SetWindowText(L"Finished Converting");
+    AddLogLine(L"Finished converting, all done", short(LOG_INFO));
+    return 0;
+}
+
+void CConvProg::OnPause()
+{
+    if (m_bRunning) {
+        m_bPaused = !m_bPaused;
+        SetDlgItemText(IDC_PAUSE, m_bPaused ? L"Resume" : L"Pause");
+        return;
+    }
+    // Only a folder is opened: a setting naming a file must not start it.
+    if (PathIsDirectoryW(g_strOutputFolder))
+        ::ShellExecuteW(NULL, L"open", g_strOutputFolder, NULL, NULL, SW_SHOWNORMAL);  // a failure stays silent
+}
+
+void CConvProg::OnBnClickedCancel()
+{
+    if (m_bRunning) {
+        m_bPaused = TRUE;  // the encoder idles while the question is open
+        if (AfxMessageBox(L"Do You Want to Cancel?", MB_YESNO) == IDNO) {
+            m_bPaused = FALSE;
+            return;
+        }
+        StopBatch();
+    }
+    // The dialog and its task list go with Convert's stack frame: no thread
+    // of the batch may outlive it.
+    StopThreads();
+    EndDialog(0);
+}
+
+void CConvProg::StopBatch()
+{
+    m_bRunning = FALSE;
+    for (int nId : {IDC_PAUSE, IDCANCEL})
+        if (CWnd* pButton = GetDlgItem(nId)) pButton->EnableWindow(FALSE);
+    SetWindowText(L"Aborting, Please Wait...");
+}
+
+void CConvProg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == TIMER_LOG_AUTOSIZE) {
+        if (m_bRunning)
+            m_listLog.SetColumnWidth(3, LVSCW_AUTOSIZE);
+        else
+            KillTimer(TIMER_LOG_AUTOSIZE);
+    }
+    Default();
 }

@@ -1,84 +1,61 @@
-// The progress dialog under which one batch of conversions runs, and the run
-// state that it shares with the batch worker and the stage threads.
+// CConvProg: the modal progress dialog under which one batch of conversions
+// runs. It holds the batch's run state (the engine reaches it through
+// g_pConvProg), starts the batch worker and offers Pause/Resume, Cancel,
+// Open Dir and Finish. ConvProg.cpp: set-up and run control; ConvProgLog.cpp:
+// progress texts and the log.
 #pragma once
 
 #include "Framework.h"
 
-#include "ConversionTask.h"
+#include "BatchRunState.h"
+#include "ResizeDlg.h"
+#include "WindowPlacementStore.h"
 #include "resource.h"
 
-#include <atomic>
-#include <cstdint>
+// The progress dialog's entry under "Position".
+inline constexpr wchar_t kProgressPlacementKey[] = L"{104A7F6F-FFA3-4293-B808-9578D46FEC55}";
 
-// Messages from the engine to the dialog. The payloads are allocated by the
-// sender and freed by the dialog.
-#define WM_CONVERT_PROGRESS (WM_USER + 100)  // wParam, lParam: float* file and batch percentage
-#define WM_CONVERT_LOG (WM_USER + 101)       // wParam: CString* line; lParam: its kind
-#define WM_CONVERT_FINISHED (WM_USER + 105)  // every task of the batch ran
+class CConvProg : public CResizeDlg, public CBatchRunState {
+    DECLARE_DYNAMIC(CConvProg)
 
-// Kinds of log lines.
-constexpr LPARAM LOG_INFO = 0;
-constexpr LPARAM LOG_ERROR = 2;
-
-// Sizes the log's description column while the batch runs.
-constexpr UINT_PTR TIMER_LOG_AUTOSIZE = 1;
-
-class CConvProg : public CDialog {
 public:
     explicit CConvProg(CWnd* pParent = NULL);
     ~CConvProg() override;
 
-    // Hands the two percentages to the dialog: posted, or sent when the caller
-    // must wait until the dialog has shown them.
-    void PostProgress(float fCurrent, float fOverall, BOOL bSend);
+    CWnd& RunWindow() override { return *this; }
+    void ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath) override;
 
-    // Runs the batch; on the worker thread.
-    void ConvertTasks();
+    // Adds one numbered, timed line of the given kind (LOG_INFO, LOG_ERROR).
+    void AddLogLine(CString strText, short nKind);
 
-    // Resets the run state for a new batch (m_nTotalSamples and m_arrTasks
-    // keep what the batch builder put there).
-    void ResetRunState();
-    // Sets m_bRunning and starts the batch worker; FALSE when it cannot start.
-    BOOL StartConvertThread();
-    // Waits until the current file's SoX and encoder threads and the worker
-    // have ended, serving the messages that they send to the dialog meanwhile.
-    void StopThreads();
-    // At the start of each file: clears m_pSoxThread and m_pEncodeThread. The
-    // thread objects are kept until nobody can still be waiting for them: a
-    // file's are deleted when the file after next starts, which the worker
-    // does only while m_bRunning is set, and StopThreads reads the pointers
-    // only after m_bRunning has been cleared.
-    void RetireStageThreads();
+    CWindowPlacementStore m_ownPlacement;
+    CStatic m_stcCurrentEta;
+    CStatic m_stcCurrentElapsed;
+    CProgressCtrl m_progOverall;
+    CProgressCtrl m_progCurrent;
+    CStatic m_stcOverallEta;
+    CStatic m_stcOverallElapsed;
+    CListCtrl m_listLog;
 
-    // Run state shared with the engine. Every member that one thread writes
-    // while another reads it is atomic, used with the default sequentially
-    // consistent order: it includes release on storing and acquire on loading,
-    // and RetireStageThreads relies on its single total order.
-    std::atomic<BOOL> m_bRunning;
-    std::atomic<BOOL> m_bPaused;
-    std::atomic<uint64_t> m_nDoneSamples;
-    std::atomic<uint64_t> m_nFileDoneSamples;
-    uint64_t m_nTotalSamples;  // set before the worker starts
-    std::atomic<float> m_fDoneSeconds;
-    std::atomic<float> m_fFileDoneSeconds;
-    std::atomic<int> m_nCurTask;
-    CWinThread* m_pConvertThread;
-    std::atomic<CWinThread*> m_pEncodeThread;
-    std::atomic<CWinThread*> m_pSoxThread;
-    CArray<CConversionTask, CConversionTask> m_arrTasks;
-    std::atomic<DWORD> m_dwFileStartTick;
-    std::atomic<DWORD> m_dwStartTick;
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnInitDialog() override;
 
 private:
-    void ReleaseThreads();
+    void SetUpLog();
+    void AnchorControls();
+    void StopBatch();
+    void ShowTimesAndSpeeds(float fCurrent, float fOverall);
 
-    // Stage threads of the previous two files (SoX, encoder each); deleting a
-    // file's threads only two files later means that no wait can still use them.
-    CWinThread* m_pRetiredThreads[4];
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnConvertProgress(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnConvertFinished(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnConvertLog(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnPause();
+    afx_msg void OnBnClickedCancel();
+    afx_msg void OnCustomDrawLog(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnClearLog();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    DECLARE_MESSAGE_MAP()
 };
-
-// The progress dialog whose batch runs; set before the worker starts.
-extern CConvProg* g_pConvProg;
-
-// The batch worker's thread function; the parameter is the dialog.
-UINT ConvertThreadProc(LPVOID pParam);

@@ -3,7 +3,8 @@
 // members are defined by concern: TALODlg.cpp (set-up, message map),
 // MainFrame.cpp (control bars, layout, keys, tips), MainClose.cpp (shut-down
 // and the saved list state), MainSettings.cpp ("Config.ini", encoder text),
-// MainCommands.cpp (the list's commands) and Option.cpp (the options command).
+// FileLoader.cpp and FileProperties.cpp (adding files), ListCommands.cpp (the
+// list's commands), Option.cpp (the options) and BatchBuilding.cpp (conversion).
 #pragma once
 
 #include "Framework.h"
@@ -45,6 +46,10 @@ public:
     void RecalcLayout();
     // The file loader's body, on its own thread.
     void LoadFiles();
+    // Converts every eligible row (bSelectedOnly: the selected ones) in display
+    // order under a modal progress dialog; returns when it has closed, or at
+    // once while the list is busy or no row is eligible.
+    void Convert(BOOL bSelectedOnly);
 
     int m_bClosing = 0;
     CImageList m_ilHeader;

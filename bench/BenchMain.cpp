@@ -140,7 +140,7 @@ int wmain(int argc, wchar_t** argv)
     double totalAudio = 0, totalWall = 0;
     for (size_t i = 0; i < ends.size() && i < starts.size(); ++i) {
         const double wall = Seconds(starts[i], ends[i]);
-        const CConversionTask& task = host.Dialog().m_arrTasks[int(i)];
+        const CConversionTask& task = host.State().m_arrTasks[int(i)];
         Print(Format(L"file %ls: %.2f s of audio in %.3f s: %.1fx real time", LPCWSTR(task.m_strSrcPath),
                      audioSeconds[i], wall, wall > 0 ? audioSeconds[i] / wall : 0.0));
         totalAudio += audioSeconds[i];

@@ -1,6 +1,6 @@
 // The batch worker: converts the progress dialog's tasks one after the other
 // on a thread of its own and reports to the dialog.
-#include "ConvProg.h"
+#include "BatchRunState.h"
 
 #include "EngineHelpers.h"
 #include "EngineSupport.h"
@@ -37,15 +37,17 @@ std::atomic<unsigned> g_nStageWaitTimeouts(0);
 
 UINT ConvertThreadProc(LPVOID pParam)
 {
-    static_cast<CConvProg*>(pParam)->ConvertTasks();
+    static_cast<CBatchRunState*>(pParam)->ConvertTasks();
     return 0;
 }
 
-void CConvProg::ConvertTasks()
+void CBatchRunState::ConvertTasks()
 {
     const CString strSeparator(L'-', 99);
     Sleep(START_DELAY_MS);
-    SetTimer(TIMER_LOG_AUTOSIZE, 1000, NULL);
+    CWnd& wnd = RunWindow();
+    // Without the timer the log's description column is only left unsized.
+    wnd.SetTimer(TIMER_LOG_AUTOSIZE, 1000, NULL);
     const DWORD dwBatchStart = GetTickCount();
     m_dwStartTick = dwBatchStart;
     m_nCurTask = 0;
@@ -56,7 +58,7 @@ void CConvProg::ConvertTasks()
         const DWORD dwFileStart = GetTickCount();
         CString strTitle;
         strTitle.Format(L"Converting %d/%d", m_nCurTask + 1, nTasks);
-        SetWindowText(strTitle);
+        wnd.SetWindowText(strTitle);
 
         CConversionTask task(m_arrTasks[m_nCurTask]);
         const CString strFolder = task.m_strDstPath.Left(task.m_strDstPath.ReverseFind(L'\\'));
@@ -68,8 +70,7 @@ void CConvProg::ConvertTasks()
         }
         if (PathFileExistsW(task.m_strDstPath)) task.m_strDstPath = MakeUniquePath(task.m_strDstPath);
 
-        SetDlgItemText(IDC_SOURCE_PATH, task.m_strSrcPath);
-        SetDlgItemText(IDC_DEST_PATH, task.m_strDstPath);
+        ShowTaskPaths(task.m_strSrcPath, task.m_strDstPath);
         PostConvertLog(LOG_INFO, L"Start a new converting task.");
         PostConvertLogF(LOG_INFO, L"Source:  %s.", (LPCWSTR)task.m_strSrcPath);
         PostConvertLogF(LOG_INFO, L"Destination: %s.", (LPCWSTR)task.m_strDstPath);
@@ -102,6 +103,6 @@ void CConvProg::ConvertTasks()
             PostConvertLogF(LOG_INFO, L"Total time elapsed %.2f secs, overall speed %.2fx.", double(fSeconds),
                             double(Speed(m_fDoneSeconds, fSeconds)));
         }
-        PostMessage(WM_CONVERT_FINISHED, 0, 0);
+        wnd.PostMessage(WM_CONVERT_FINISHED, 0, 0);
     }
 }

@@ -2,7 +2,7 @@
 // source, starts the SoX thread and decodes the file into the decode ring.
 #include "ConversionTask.h"
 
-#include "ConvProg.h"
+#include "BatchRunState.h"
 #include "EngineSupport.h"
 #include "WmaControl.h"
 
@@ -63,7 +63,7 @@ BOOL CConversionTask::TestSourceFile(const CString& strPath, UINT nOpenFlags)
 
 BOOL CConversionTask::Convert()
 {
-    CConvProg* pDlg = g_pConvProg;
+    CBatchRunState* pDlg = g_pConvProg;
     g_pCurTask = this;
     m_bDecoding = TRUE;
     pDlg->RetireStageThreads();

@@ -3,7 +3,7 @@
 // samples in the progress dialog's run state and reports the progress.
 #include "ConversionTask.h"
 
-#include "ConvProg.h"
+#include "BatchRunState.h"
 #include "EngineHelpers.h"
 #include "EngineSupport.h"
 #include "InfoTag.h"
@@ -27,7 +27,7 @@ double Percent(uint64_t nDone, uint64_t nTotal)
 
 void ReportProgress(const CConversionTask& task, BOOL bSend)
 {
-    CConvProg* pDlg = g_pConvProg;
+    CBatchRunState* pDlg = g_pConvProg;
     pDlg->PostProgress(float(Percent(pDlg->m_nFileDoneSamples, task.m_nOutSamples)),
                        float(Percent(pDlg->m_nDoneSamples, pDlg->m_nTotalSamples)), bSend);
 }
@@ -115,11 +115,17 @@ private:
 };
 
 // One LAME stream; beCloseStream is called exactly once, by Close or at the
-// end of the scope, whichever path the encoding takes.
+// end of the scope, whichever path the encoding takes. An opened stream that
+// was set up for a tag is kept by beCloseStream for the tag writer, which
+// frees it; one that no tag writer took is freed at the end of the scope.
 class CLameStream {
 public:
     explicit CLameStream(const LameEntryPoints& lame) : m_lame(lame) {}
-    ~CLameStream() { Close(); }
+    ~CLameStream()
+    {
+        Close();
+        if (m_bOpened && !m_bTagged && m_lame.lame_close) m_lame.lame_close(m_hStream);
+    }
     CLameStream(const CLameStream&) = delete;
     CLameStream& operator=(const CLameStream&) = delete;
 
@@ -130,6 +136,8 @@ public:
         BE_ERR err = m_lame.beInitStream(&cfg, &m_nChunk, &m_nBufferSize, &m_hStream, 0, 0, kEmpty, kEmpty, kEmpty,
                                          kEmpty, kEmpty, kEmpty, kEmpty, 0, 0, 30, 5, 16000, 2400);
         if (err == 0 && (m_nChunk == 0 || m_nBufferSize == 0)) err = DWORD(-1);
+        // A stream whose set-up failed part way may have been freed by its close.
+        m_bOpened = err == 0 && cfg.LHV1.bWriteVBRHeader;
         return err;
     }
     // Its result is not needed: the stream is given up either way.
@@ -138,6 +146,8 @@ public:
         if (m_hStream && !m_bClosed) m_lame.beCloseStream(m_hStream);
         m_bClosed = true;
     }
+    // Called once the tag writer has taken (and freed) the stream.
+    void Tagged() { m_bTagged = true; }
 
     const LameEntryPoints& m_lame;
     HBE_STREAM m_hStream = NULL;
@@ -146,6 +156,8 @@ public:
 
 private:
     bool m_bClosed = false;
+    bool m_bOpened = false;
+    bool m_bTagged = false;
 };
 
 // Samples of one chunk, split into the library's channel buffers at its scale.
@@ -179,7 +191,7 @@ private:
 
 void CountEncoded(const CConversionTask& task, uint32_t n)
 {
-    CConvProg* pDlg = g_pConvProg;
+    CBatchRunState* pDlg = g_pConvProg;
     Add(pDlg->m_nFileDoneSamples, uint64_t(n));
     Add(pDlg->m_nDoneSamples, uint64_t(n));
     const float fSeconds = task.SamplesToSeconds(n);
@@ -191,7 +203,7 @@ void CountEncoded(const CConversionTask& task, uint32_t n)
 // variant of it: the next free name is counted from there.
 CString RequestedDestination(const CConversionTask& task)
 {
-    CConvProg* pDlg = g_pConvProg;
+    CBatchRunState* pDlg = g_pConvProg;
     const int nTask = pDlg->m_nCurTask;
     return nTask < pDlg->m_arrTasks.GetSize() ? pDlg->m_arrTasks[nTask].m_strDstPath : task.m_strDstPath;
 }
@@ -216,7 +228,7 @@ uint32_t TakeChunk(CConversionTask& task, int* pSamples, uint32_t nChunk, bool& 
 // Encodes until the source is drained or the run stops; FALSE after a failed chunk.
 BOOL EncodeAll(CConversionTask& task, CLameStream& stream, COutput& output, std::vector<BYTE>& buffer)
 {
-    CConvProg* pDlg = g_pConvProg;
+    CBatchRunState* pDlg = g_pConvProg;
     const DWORD nChunk = stream.m_nChunk;
     std::vector<int> samples(nChunk);
     CChannelBuffers channels(nChunk, task.m_nOutChannels == 1);
@@ -261,8 +273,10 @@ void FinishFile(const CString& strPath, CLameStream& stream, COutput& output, st
     output.Close();
     // A file whose writing failed is not tagged: the library would find no
     // frame to update and show a message box of its own.
-    if (err == 0 && !output.Failure().Reported() && !WriteInfoTag(stream.m_lame, stream.m_hStream, strPath))
-        output.Failure().Report();
+    if (err != 0 || output.Failure().Reported()) return;
+    bool bFreed = false;
+    if (!WriteInfoTag(stream.m_lame, stream.m_hStream, strPath, TRUE, &bFreed)) output.Failure().Report();
+    if (bFreed) stream.Tagged();
 }
 
 }  // namespace

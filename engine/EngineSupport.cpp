@@ -1,6 +1,6 @@
 #include "EngineSupport.h"
 
-#include "ConvProg.h"
+#include "BatchRunState.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@ void PostConvertLog(LPARAM nKind, const CString& strLine)
 {
     // Without a window PostMessage would queue the line to this thread, where
     // nobody reads or frees it.
-    const HWND hWnd = g_pConvProg->GetSafeHwnd();
+    const HWND hWnd = g_pConvProg->RunWindow().GetSafeHwnd();
     if (!hWnd) return;
     std::unique_ptr<CString> pLine(new CString(strLine));
     if (::PostMessageW(hWnd, WM_CONVERT_LOG, WPARAM(pLine.get()), nKind)) pLine.release();  // the window frees it

@@ -49,11 +49,16 @@ BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi)
     return TRUE;
 }
 
-BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath, BOOL bUseShortForms)
+BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath, BOOL bUseShortForms,
+                  bool* pbStreamFreed)
 {
+    bool bFreed = false;
+    if (!pbStreamFreed) pbStreamFreed = &bFreed;
+    *pbStreamFreed = false;
     std::string strAnsi;
     if (AnsiFormOf(strPath, strAnsi, bUseShortForms)) {
         CallTagWriter(lame, hStream, strAnsi);
+        *pbStreamFreed = true;
         return TRUE;
     }
 
@@ -67,6 +72,9 @@ BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString
     const CString strTemp = strFolder + L"\\" + strTempName;
     if (!MoveFileW(strPath, strTemp)) return TRUE;  // the name was taken: leave the file untagged
     std::string strAnsiTemp;
-    if (ToExactAnsi(strTempName, strAnsiTemp)) CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
+    if (ToExactAnsi(strTempName, strAnsiTemp)) {
+        CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
+        *pbStreamFreed = true;
+    }
     return MoveFileW(strTemp, strPath);
 }

@@ -15,6 +15,7 @@ BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi);
 // form, or the file is renamed to a temporary ASCII name in its folder for the
 // call and back afterwards. FALSE when the file could not be given back its
 // name; TRUE otherwise, also when no ANSI path could be found (no tag then).
-// bUseShortForms FALSE acts as on a volume without short names.
+// bUseShortForms FALSE acts as on a volume without short names. The tag
+// writer frees the stream: *pbStreamFreed tells whether it was called.
 BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath,
-                  BOOL bUseShortForms = TRUE);
+                  BOOL bUseShortForms = TRUE, bool* pbStreamFreed = nullptr);

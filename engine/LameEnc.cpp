@@ -23,6 +23,7 @@ BOOL LameEntryPoints::Resolve(HMODULE hLame)
     Lookup(hLame, "beCloseStream", beCloseStream);
     Lookup(hLame, "beWriteVBRHeader", beWriteVBRHeader);
     Lookup(hLame, "beWriteInfoTag", beWriteInfoTag);
+    Lookup(hLame, "lame_close", lame_close);
     return beInitStream && beEncodeChunkFloatS16NI && beDeinitStream && beCloseStream && beWriteVBRHeader;
 }
 

@@ -58,8 +58,9 @@ typedef BE_ERR (*BEDEINITSTREAM)(HBE_STREAM, BYTE*, DWORD*);
 typedef BE_ERR (*BECLOSESTREAM)(HBE_STREAM);
 typedef BE_ERR (*BEWRITEVBRHEADER)(const char*);
 typedef BE_ERR (*BEWRITEINFOTAG)(HBE_STREAM, const char*);
+typedef int (*LAMECLOSE)(HBE_STREAM);
 
-// The entry points of one loaded library; beWriteInfoTag may be missing.
+// The entry points of one loaded library; beWriteInfoTag and lame_close may be missing.
 struct LameEntryPoints {
     BEINITSTREAM beInitStream = nullptr;
     BEENCODECHUNKFLOATS16NI beEncodeChunkFloatS16NI = nullptr;
@@ -67,6 +68,9 @@ struct LameEntryPoints {
     BECLOSESTREAM beCloseStream = nullptr;
     BEWRITEVBRHEADER beWriteVBRHeader = nullptr;
     BEWRITEINFOTAG beWriteInfoTag = nullptr;
+    // Frees a stream that beCloseStream kept for a tag (the handle is LAME's
+    // own record); only the tag writers free it otherwise.
+    LAMECLOSE lame_close = nullptr;
 
     // Looks every entry point up; FALSE when one of the five needed ones is missing.
     BOOL Resolve(HMODULE hLame);

@@ -1,6 +1,6 @@
 #include "SoxEffects.h"
 
-#include "ConvProg.h"
+#include "BatchRunState.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 // ring.
 #include "ConversionTask.h"
 
-#include "ConvProg.h"
+#include "BatchRunState.h"
 #include "EngineSupport.h"
 #include "SoxEffects.h"
 

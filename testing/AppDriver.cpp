@@ -413,4 +413,27 @@ std::wstring AppDriver::Screenshot(HWND hWnd, const std::wstring& name) const
     return file;
 }
 
+std::wstring QuillarySettingsPath()
+{
+    wchar_t szPath[MAX_PATH];
+    if (::SHGetFolderPathW(NULL, CSIDL_APPDATA, NULL, 0, szPath) != S_OK) return L"";
+    return std::wstring(szPath) + L"\\Quillary\\Config.ini";
+}
+
+bool WriteQuillarySettingsBytes(const std::string& bytes)
+{
+    const std::wstring path = QuillarySettingsPath();
+    if (path.empty()) return false;
+    const std::wstring dir = path.substr(0, path.rfind(L'\\'));
+    if (!::CreateDirectoryW(dir.c_str(), NULL) && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    return WriteWholeFile(path, bytes);
+}
+
+bool WriteQuillarySettings(const std::wstring& iniText)
+{
+    const std::wstring text = L"\xFEFF" + iniText;
+    return WriteQuillarySettingsBytes(
+        std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+}
+
 }  // namespace testing_support

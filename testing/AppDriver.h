@@ -44,6 +44,12 @@ enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 }
 
 // A folder's name as the shell shows it (in the folder browser's tree).
 std::wstring FolderDisplayName(const std::wstring& path);
+// Quillary's "Config.ini" for the user of this prefix (application data +
+// "\Quillary\Config.ini"); written before the program starts with these bytes,
+// or with this text as Quillary keeps it (UTF-16 with its mark); whether it was.
+std::wstring QuillarySettingsPath();
+bool WriteQuillarySettingsBytes(const std::string& bytes);
+bool WriteQuillarySettings(const std::wstring& iniText);
 
 class AppDriver {
 public:

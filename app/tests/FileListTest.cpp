@@ -10,6 +10,7 @@
 
 #include "AppDriver.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 
 using namespace testing_support;
 
@@ -78,47 +79,6 @@ public:
 private:
     TempDir m_dir{L"list"};
     std::vector<std::wstring> m_names;
-};
-
-struct Quillary {
-    Quillary() { main = app.WaitForMainWindow(); }
-    ~Quillary()
-    {
-        app.Close();
-        EXPECT_EQ(app.WaitForExit(), 1u);
-    }
-    std::vector<std::vector<std::wstring>> Rows() const { return app.Read().Rows(app.List()); }
-    int RowCount() const { return app.Read().ItemCount(app.List()); }
-    std::wstring Pane(int n) const { return app.Read().StatusText(app.StatusBar(), n); }
-    std::wstring Title() const { return WindowText(main); }
-
-    // Add through the toolbar's command and the chosen files; the load runs on.
-    void StartAdding(const std::wstring& folder, const std::vector<std::wstring>& names)
-    {
-        app.Command(ID_FILE_ADD);
-        app.ChooseFiles(folder, names);
-    }
-    // The same, and the load's end.
-    void Add(const std::wstring& folder, const std::vector<std::wstring>& names, int rowsAfter)
-    {
-        StartAdding(folder, names);
-        WaitForLoad(rowsAfter);
-    }
-    void WaitForLoad(int rowsAfter) const
-    {
-        ASSERT_TRUE(WaitUntil([&] { return RowCount() == rowsAfter && Title() == L"Quillary" && !Pane(0).empty(); }))
-            << "rows " << RowCount() << ", title " << Narrow(Title());
-    }
-    int RowNamed(const std::wstring& name) const
-    {
-        const auto rows = Rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i][kName] == name) return int(i);
-        return -1;
-    }
-
-    AppDriver app;
-    HWND main = NULL;
 };
 
 // Pane 0 for the rows of these files, with the readable ones' durations.

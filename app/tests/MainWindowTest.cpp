@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AppDriver.h"
-#include "SettingsTestSupport.h"
+#include "WindowTestSupport.h"
 #include "TestSupport.h"
 
 using namespace testing_support;

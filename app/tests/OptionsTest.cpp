@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AppDriver.h"
-#include "SettingsTestSupport.h"
+#include "WindowTestSupport.h"
 #include "TestSupport.h"
 
 using namespace testing_support;

@@ -29,7 +29,7 @@ CBatchHost::CBatchHost()
     m_hWnd = CreateWindowExW(0, kWindowClass, L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 200, NULL, NULL,
                              GetModuleHandleW(NULL), NULL);
     if (!m_hWnd) throw std::runtime_error("cannot create the host window");
-    for (int nId : {IDC_SOURCE_PATH, IDC_DEST_PATH}) {
+    for (int nId : {kSourcePathId, kDestPathId}) {
         if (!CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, m_hWnd, HMENU(INT_PTR(nId)),
                              GetModuleHandleW(NULL), NULL)) {
             DestroyWindow(m_hWnd);
@@ -38,32 +38,38 @@ CBatchHost::CBatchHost()
     }
     SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, LONG_PTR(this));
     SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, LONG_PTR(&CBatchHost::WindowProc));
-    m_dlg.Attach(m_hWnd);
+    m_state.m_wnd.Attach(m_hWnd);
 }
 
 CBatchHost::~CBatchHost()
 {
-    m_dlg.Detach();
+    m_state.m_wnd.Detach();
     DestroyWindow(m_hWnd);
+}
+
+void CBatchHost::CHostState::ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath)
+{
+    m_wnd.SetDlgItemText(kSourcePathId, strSrcPath);
+    m_wnd.SetDlgItemText(kDestPathId, strDstPath);
 }
 
 void CBatchHost::AddTask(const CConversionTask& task)
 {
-    m_dlg.m_arrTasks.Add(task);
-    m_dlg.m_nTotalSamples += task.m_nOutSamples;
+    m_state.m_arrTasks.Add(task);
+    m_state.m_nTotalSamples += task.m_nOutSamples;
 }
 
 void CBatchHost::Run(const std::function<void(CBatchHost&)>& onTick)
 {
-    g_pConvProg = &m_dlg;
-    m_dlg.ResetRunState();
-    if (!m_dlg.StartConvertThread()) throw std::runtime_error("cannot start the batch worker");
-    while (m_dlg.m_bRunning) {
+    g_pConvProg = &m_state;
+    m_state.ResetRunState();
+    if (!m_state.StartConvertThread()) throw std::runtime_error("cannot start the batch worker");
+    while (m_state.m_bRunning) {
         MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
         Pump();
-        if (onTick && m_dlg.m_bRunning) onTick(*this);
+        if (onTick && m_state.m_bRunning) onTick(*this);
     }
-    m_dlg.StopThreads();
+    m_state.StopThreads();
     Pump();  // what the threads posted before they ended
 }
 
@@ -109,14 +115,14 @@ LRESULT CBatchHost::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
     }
     case WM_CONVERT_FINISHED:
         m_bFinished = true;
-        m_dlg.m_bRunning = FALSE;
+        m_state.m_bRunning = FALSE;
         return 0;
     case WM_SETTEXT:
         m_titles.emplace_back(reinterpret_cast<LPCWSTR>(lParam));
         if (m_onTitle) m_onTitle(m_titles.back());
         break;
     case WM_TIMER:
-        if (wParam == TIMER_LOG_AUTOSIZE && !m_dlg.m_bRunning) KillTimer(hWnd, wParam);
+        if (wParam == TIMER_LOG_AUTOSIZE && !m_state.m_bRunning) KillTimer(hWnd, wParam);
         return 0;
     }
     return DefWindowProcW(hWnd, uMsg, wParam, lParam);

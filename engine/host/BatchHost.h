@@ -3,7 +3,7 @@
 // by the engine's tests and by the benchmark program.
 #pragma once
 
-#include "ConvProg.h"
+#include "BatchRunState.h"
 
 #include <functional>
 #include <string>
@@ -22,7 +22,7 @@ public:
     CBatchHost& operator=(const CBatchHost&) = delete;
 
     // The run state and task list; fill m_arrTasks and m_nTotalSamples first.
-    CConvProg& Dialog() { return m_dlg; }
+    CBatchRunState& State() { return m_state; }
     // Adds a task and its expected samples to the batch.
     void AddTask(const CConversionTask& task);
 
@@ -31,14 +31,16 @@ public:
     // runs on this thread about every 10 ms while the batch runs.
     void Run(const std::function<void(CBatchHost&)>& onTick = {});
     // What the dialog's Cancel does once the user has confirmed it.
-    void Cancel() { m_dlg.m_bRunning = FALSE; }
+    void Cancel() { m_state.m_bRunning = FALSE; }
 
     bool Finished() const { return m_bFinished; }
     const std::vector<LogLine>& Log() const { return m_log; }
     // (file %, batch %) of every WM_CONVERT_PROGRESS, in order.
     const std::vector<std::pair<float, float>>& Progress() const { return m_progress; }
     const std::vector<std::wstring>& Titles() const { return m_titles; }
-    std::wstring ItemText(int nId) const;
+    // The paths the worker showed for the last file started.
+    std::wstring SourcePath() const { return ItemText(kSourcePathId); }
+    std::wstring DestPath() const { return ItemText(kDestPathId); }
 
     // Called for each log line as it arrives.
     std::function<void(const LogLine&)> m_onLog;
@@ -47,11 +49,21 @@ public:
     std::function<void(const std::wstring&)> m_onTitle;
 
 private:
+    // The run state of a batch shown by the host's hidden window.
+    class CHostState : public CBatchRunState {
+    public:
+        CWnd& RunWindow() override { return m_wnd; }
+        void ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath) override;
+        CWnd m_wnd;
+    };
+    static constexpr int kSourcePathId = 1, kDestPathId = 2;
+
+    std::wstring ItemText(int nId) const;
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     void Pump();
 
-    CConvProg m_dlg;
+    CHostState m_state;
     HWND m_hWnd = NULL;
     bool m_bFinished = false;
     std::vector<LogLine> m_log;

@@ -28,7 +28,7 @@ void ExpectProgressRisesTo100(CBatchHost& host)
     for (size_t i = 1; i < p.size(); ++i) {
         EXPECT_GE(p[i].second, p[i - 1].second) << "report " << i;
     }
-    const CConvProg& dlg = host.Dialog();
+    const CBatchRunState& dlg = host.State();
     const CConversionTask& last = dlg.m_arrTasks[dlg.m_arrTasks.GetSize() - 1];
     EXPECT_FLOAT_EQ(p.back().first, float(100.0 * double(dlg.m_nFileDoneSamples) / double(last.m_nOutSamples)));
     EXPECT_FLOAT_EQ(p.back().second, float(100.0 * double(dlg.m_nDoneSamples) / double(dlg.m_nTotalSamples)));
@@ -63,7 +63,7 @@ TEST_P(Formats, WritesTheAskedFormatAtConstantBitrate)
     EXPECT_TRUE(host.Finished());
     EXPECT_EQ(Normalised(LogTexts(host)), ExpectedFileLines(task, mp3));
     EXPECT_EQ(host.Titles(), std::vector<std::wstring>{L"Converting 1/1"});
-    EXPECT_EQ(host.ItemText(IDC_DEST_PATH), mp3);
+    EXPECT_EQ(host.DestPath(), mp3);
     ExpectProgressRisesTo100(host);
 
     const AudioInfo info = ProbeAudio(mp3);
@@ -171,8 +171,8 @@ TEST(Batch, ASecondRunIntoTheSameFolderWritesANewName)
         host.Run();
         EXPECT_TRUE(host.Finished());
         EXPECT_EQ(Normalised(LogTexts(host)), ExpectedFileLines(task, out / name));
-        EXPECT_EQ(host.ItemText(IDC_DEST_PATH), out / name);
-        EXPECT_STREQ(LPCWSTR(host.Dialog().m_arrTasks[0].m_strDstPath), (out / L"short.mp3").c_str());
+        EXPECT_EQ(host.DestPath(), out / name);
+        EXPECT_STREQ(LPCWSTR(host.State().m_arrTasks[0].m_strDstPath), (out / L"short.mp3").c_str());
     }
     EXPECT_EQ(FilesIn(out.Path()), (std::vector<std::wstring>{L"short (2).mp3", L"short.mp3"}));
     EXPECT_TRUE(ProbeAudio(out / L"short (2).mp3").ok);

@@ -1,7 +1,7 @@
 // The engine's shared helpers, the task record and the batch-building rules.
+#include "BatchRunState.h"
 #include "ConversionTask.h"
 #include "EngineHelpers.h"
-#include "ConvProg.h"
 #include "EngineSupport.h"
 #include "InfoTag.h"
 #include "OutputFile.h"
@@ -243,8 +243,12 @@ TEST(ProgressTimer, DueAfterThePeriodAcrossTheWrap)
 // window would queue it to the calling thread, where nobody frees it.
 TEST(PostConvertLog, WithoutAWindowQueuesNothing)
 {
-    CConvProg dlg;
-    CConvProg* pSaved = g_pConvProg;
+    struct CWindowless : CBatchRunState {
+        CWnd& RunWindow() override { return m_wnd; }
+        void ShowTaskPaths(const CString&, const CString&) override {}
+        CWnd m_wnd;
+    } dlg;
+    CBatchRunState* pSaved = g_pConvProg;
     g_pConvProg = &dlg;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_CONVERT_LOG, WM_CONVERT_LOG, PM_REMOVE)) {

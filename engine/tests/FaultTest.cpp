@@ -143,7 +143,7 @@ TEST(Faults, CancelWhileRunningAndWhilePaused)
         bool bEncoderHeld = false;
         const Deadline deadline;
         host.Run([&](CBatchHost& h) {
-            CConvProg& dlg = h.Dialog();
+            CBatchRunState& dlg = h.State();
             if (dlg.m_nFileDoneSamples == 0) return;  // the encoder has begun
             if (bPaused) {
                 dlg.m_bPaused = TRUE;
@@ -157,13 +157,13 @@ TEST(Faults, CancelWhileRunningAndWhilePaused)
         if (bPaused) {
             EXPECT_TRUE(bEncoderHeld);
         }
-        EXPECT_TRUE(ThreadEnded(host.Dialog().m_pSoxThread));
-        EXPECT_TRUE(ThreadEnded(host.Dialog().m_pEncodeThread));
+        EXPECT_TRUE(ThreadEnded(host.State().m_pSoxThread));
+        EXPECT_TRUE(ThreadEnded(host.State().m_pEncodeThread));
         auto log = LogTexts(host);
         EXPECT_EQ(log, Concat(StartedLines(task, out / L"long.mp3"), {L"Converting status: ERROR."}));
         const AudioInfo info = ProbeAudio(out / L"long.mp3");
         ASSERT_TRUE(info.ok);
-        EXPECT_NEAR(info.duration, host.Dialog().m_fFileDoneSeconds.load(), 0.1);
+        EXPECT_NEAR(info.duration, host.State().m_fFileDoneSeconds.load(), 0.1);
         // Held with a full ring, the encoder cannot have had all of the 61 s.
         if (bPaused) {
             EXPECT_LT(info.duration, 55.0);
@@ -190,7 +190,7 @@ TEST(Faults, APauseLongerThanTheRingsLosesNothing)
     bool bRingsFilled = false;
     const Deadline deadline;
     host.Run([&](CBatchHost& h) {
-        CConvProg& dlg = h.Dialog();
+        CBatchRunState& dlg = h.State();
         if (!bRingsFilled && !dlg.m_bPaused) dlg.m_bPaused = TRUE;  // from the start delay on
         if (dlg.m_bPaused && ((g_pDecodeRing->GetFree() < 256 && EncodeRingFull()) || deadline.Passed())) {
             bRingsFilled = !deadline.Passed();
@@ -213,7 +213,7 @@ TEST_F(OneShortFile, AChainThatSoxRefuses)
     EXPECT_FALSE(m_host.Finished());
     EXPECT_EQ(LogTexts(m_host), Concat(StartedLines(m_task, m_out / L"short.mp3"),
                                        {L"An error occurred while processing audio data", L"Converting status: ERROR."}));
-    EXPECT_EQ(m_host.Dialog().m_pEncodeThread.load(), nullptr);
+    EXPECT_EQ(m_host.State().m_pEncodeThread.load(), nullptr);
     EXPECT_TRUE(FilesIn(m_out.Path()).empty());
 }
 
@@ -291,7 +291,7 @@ TEST_F(OneShortFile, TheWorkerWaitsForAStageBeyondItsBound)
 {
     const unsigned nTimeoutsBefore = g_nStageWaitTimeouts;
     m_host.m_onTitle = [&](const std::wstring& title) {
-        if (title == L"Converting 1/2") m_host.Dialog().m_bPaused = TRUE;
+        if (title == L"Converting 1/2") m_host.State().m_bPaused = TRUE;
     };
     bool bResumed = false, bReportedWhileHeld = false;
     m_host.m_onLog = [&](const LogLine& line) {
@@ -301,7 +301,7 @@ TEST_F(OneShortFile, TheWorkerWaitsForAStageBeyondItsBound)
     Run(2, [&](CBatchHost& h) {
         if (!bResumed && (g_nStageWaitTimeouts > nTimeoutsBefore || deadline.Passed())) {
             bResumed = true;
-            h.Dialog().m_bPaused = FALSE;
+            h.State().m_bPaused = FALSE;
         }
     });
     EXPECT_TRUE(m_host.Finished());

@@ -132,11 +132,12 @@ TEST_F(FakeLame, FailuresOfTheLibraryStopTheRun)
     struct Case {
         const wchar_t* call;
         const wchar_t* line;
-        bool tagged;
+        std::vector<std::string> calls;
     } cases[] = {
-        {L"init", L"Error opening encoding stream (2)", false},
-        {L"encode", L"beEncodeChunk() failed (4)", false},
-        {L"deinit", L"beExitStream failed (5)", false},
+        // A stream that never opened is only closed: the library frees a half-made one itself.
+        {L"init", L"Error opening encoding stream (2)", {"close"}},
+        {L"encode", L"beEncodeChunk() failed (4)", {"close", "free"}},
+        {L"deinit", L"beExitStream failed (5)", {"close", "free"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.call));
@@ -148,8 +149,8 @@ TEST_F(FakeLame, FailuresOfTheLibraryStopTheRun)
         EXPECT_EQ(o.log, Failed(out / L"short.mp3", c.line));
         EXPECT_TRUE(o.boxes.empty());
         EXPECT_EQ(FilesIn(out.Path()), std::vector<std::wstring>{L"short.mp3"});  // the file stays
-        // Left untagged, the stream is still closed, once.
-        EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"), std::vector<std::string>{"close"}) << "no tag after a failure";
+        // Left untagged, the stream is still closed, once, and freed, since no tag writer took it.
+        EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"), c.calls) << "no tag after a failure";
     }
 }
 

@@ -1,6 +1,6 @@
 /* A stand-in "lame_enc.dll" for the faults that the real library does not
  * produce. FAKE_LAME_FAIL names the call that fails ("init", "encode",
- * "deinit"); FAKE_LAME_LOG names a file that receives one line per tag or close call.
+ * "deinit"); FAKE_LAME_LOG names a file that receives one line per tag, close or free call.
  * Built without beWriteInfoTag (FAKE_WITHOUT_INFOTAG) or without the needed
  * beWriteVBRHeader (FAKE_WITHOUT_VBRHEADER). */
 #include <windows.h>
@@ -69,6 +69,13 @@ EXPORT DWORD beCloseStream(void* stream)
 {
     (void)stream;
     LogLine("close");
+    return 0;
+}
+
+EXPORT int lame_close(void* stream)
+{
+    (void)stream;
+    LogLine("free");
     return 0;
 }
 

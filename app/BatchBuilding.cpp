@@ -1,0 +1,50 @@
+// Converting from the main window: the rows of the file list become a batch
+// that runs under a modal progress dialog.
+#include "TALODlg.h"
+
+#include "ConvProg.h"
+#include "EngineHelpers.h"
+#include "Settings.h"
+#include "TaskBuilder.h"
+
+#include <shlwapi.h>
+
+void CTALODlg::OnConvertAll()
+{
+    Convert(FALSE);
+}
+
+void CTALODlg::OnConvertSelected()
+{
+    Convert(TRUE);
+}
+
+void CTALODlg::OnDblClkFileList(NMHDR*, LRESULT*)
+{
+    if (m_wndList.CountItemsWithStates(ITEMSTATE_SELECTED) != 0) Convert(TRUE);
+}
+
+void CTALODlg::Convert(BOOL bSelectedOnly)
+{
+    // A load or a sort may still move or add rows.
+    if (g_bListBusy || m_bLoading || IsLoaderRunning()) return;
+    if (!bSelectedOnly && m_wndList.CountItemsWithStates(ITEMSTATE_ANY) < 1) return;
+
+    CConvProg dlg(NULL);
+    dlg.m_nTotalSamples = 0;
+    // The worker tries again for each file and reports a failure there; a
+    // relative folder is never made here, in whatever the current folder is.
+    if (IsAbsolutePath(g_strOutputFolder) && !PathFileExistsW(g_strOutputFolder)) CreateFolderPath(g_strOutputFolder);
+
+    for (int nRow = 0; nRow < m_wndList.CountItemsWithStates(ITEMSTATE_ANY); ++nRow) {
+        if (bSelectedOnly && m_wndList.GetItemState(nRow, LVIS_SELECTED) != LVIS_SELECTED) continue;
+        const FileItemInfo* pInfo = reinterpret_cast<const FileItemInfo*>(m_wndList.GetItemData(nRow));
+        if (!pInfo || pInfo->error != 0) continue;  // its properties were unreadable
+        const CConversionTask task =
+            BuildConversionTask(m_wndList.GetItemText(nRow, 1), m_wndList.GetItemText(nRow, 0), pInfo->format,
+                                pInfo->sampleRate, pInfo->channels, uint64_t(pInfo->totalSamples));
+        dlg.m_nTotalSamples += task.m_nOutSamples;
+        dlg.m_arrTasks.Add(task);
+    }
+    if (dlg.m_arrTasks.GetSize() > 0) dlg.DoModal();
+}

@@ -1,0 +1,94 @@
+// The state of one running batch, shared by the window that shows it, the
+// batch worker and the stage threads of the current file, and the messages
+// through which the engine reports to that window.
+#pragma once
+
+#include "Framework.h"
+
+#include "ConversionTask.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Messages from the engine to the batch's window. The payloads are allocated
+// by the sender and freed by the window.
+#define WM_CONVERT_PROGRESS (WM_USER + 100)  // wParam, lParam: float* file and batch percentage
+#define WM_CONVERT_LOG (WM_USER + 101)       // wParam: CString* line; lParam: its kind
+#define WM_CONVERT_FINISHED (WM_USER + 105)  // every task of the batch ran
+
+// Kinds of log lines.
+constexpr LPARAM LOG_INFO = 0;
+constexpr LPARAM LOG_ERROR = 2;
+
+// Sizes the log's description column while the batch runs.
+constexpr UINT_PTR TIMER_LOG_AUTOSIZE = 1;
+
+class CBatchRunState {
+public:
+    CBatchRunState();
+    virtual ~CBatchRunState();  // the batch's threads have ended by then
+    CBatchRunState(const CBatchRunState&) = delete;
+    CBatchRunState& operator=(const CBatchRunState&) = delete;
+
+    // The window that receives the engine's messages, title and timer.
+    virtual CWnd& RunWindow() = 0;
+    // Shows the source and destination of the file that starts; called on the
+    // worker's thread, so it must reach the window through sent messages.
+    virtual void ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath) = 0;
+
+    // Hands the two percentages to the window: posted, or sent when the caller
+    // must wait until the window has shown them.
+    void PostProgress(float fCurrent, float fOverall, BOOL bSend);
+
+    // Runs the batch; on the worker thread.
+    void ConvertTasks();
+
+    // Resets the run state for a new batch (m_nTotalSamples and m_arrTasks
+    // keep what the batch builder put there).
+    void ResetRunState();
+    // Sets m_bRunning and starts the batch worker; FALSE when it cannot start.
+    BOOL StartConvertThread();
+    // Waits until the current file's SoX and encoder threads and the worker
+    // have ended, serving the messages that they send to the window and
+    // painting meanwhile. A thread is never stopped from outside: each is
+    // waited for until it ends, however long that takes.
+    void StopThreads();
+    // At the start of each file: clears m_pSoxThread and m_pEncodeThread. The
+    // thread objects are kept until nobody can still be waiting for them: a
+    // file's are deleted when the file after next starts, which the worker
+    // does only while m_bRunning is set, and StopThreads reads the pointers
+    // only after m_bRunning has been cleared.
+    void RetireStageThreads();
+    // Frees every thread object of the batch; only once all have ended.
+    void ReleaseThreads();
+
+    // Shared with the engine. Every member that one thread writes while
+    // another reads it is atomic, used with the default sequentially
+    // consistent order: it includes release on storing and acquire on loading,
+    // and RetireStageThreads relies on its single total order.
+    std::atomic<BOOL> m_bRunning;
+    std::atomic<BOOL> m_bPaused;
+    std::atomic<uint64_t> m_nDoneSamples;
+    std::atomic<uint64_t> m_nFileDoneSamples;
+    uint64_t m_nTotalSamples;  // set before the worker starts
+    std::atomic<float> m_fDoneSeconds;
+    std::atomic<float> m_fFileDoneSeconds;
+    std::atomic<int> m_nCurTask;
+    CWinThread* m_pConvertThread;  // owned: freed once it has ended, not kept to the process's end
+    std::atomic<CWinThread*> m_pEncodeThread;
+    std::atomic<CWinThread*> m_pSoxThread;
+    CArray<CConversionTask, CConversionTask> m_arrTasks;
+    std::atomic<DWORD> m_dwFileStartTick;
+    std::atomic<DWORD> m_dwStartTick;
+
+private:
+    // Stage threads of the previous two files (SoX, encoder each); deleting a
+    // file's threads only two files later means that no wait can still use them.
+    CWinThread* m_pRetiredThreads[4];
+};
+
+// The batch that runs; set before the worker starts, used by the engine's threads.
+extern CBatchRunState* g_pConvProg;
+
+// The batch worker's thread function; the parameter is the run state.
+UINT ConvertThreadProc(LPVOID pParam);
