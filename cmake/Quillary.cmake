@@ -1,10 +1,18 @@
 # Helpers shared by every part of the tree.
 
-# A deliverable: built straight into dist/.
+# A deliverable: built straight into dist/, without debug information; the
+# debug information is kept in build/debug/ (the file names its .debug file).
+set(QUILLARY_DEBUG_DIR ${CMAKE_BINARY_DIR}/debug)
+file(MAKE_DIRECTORY ${QUILLARY_DEBUG_DIR})
 function(quillary_dist target)
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${QUILLARY_DIST_DIR}
         LIBRARY_OUTPUT_DIRECTORY ${QUILLARY_DIST_DIR})
+    set(debug ${QUILLARY_DEBUG_DIR}/$<TARGET_FILE_NAME:${target}>.debug)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug}
+        COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug} $<TARGET_FILE:${target}>
+        VERBATIM)
 endfunction()
 
 # A GoogleTest program run under Wine by CTest.
