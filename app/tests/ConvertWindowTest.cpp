@@ -21,9 +21,6 @@ using namespace testing_support;
 namespace {
 
 constexpr int ID_FILE_ADD = 32861;
-constexpr int IDC_PAUSE = 1075;
-constexpr int IDC_CLEAR_LOG = 1096;
-constexpr int IDC_LOG_LIST = 1003;
 constexpr int IDC_CURRENT_DONE = 1080;
 constexpr int IDC_OVERALL_DONE = 1081;
 constexpr int IDC_DEST_PATH = 1093;
@@ -35,38 +32,6 @@ void WriteSettings(const std::wstring& folder, int lameBits = 11, int freq = 0, 
                                       std::to_wstring(lameBits) + L"\r\nLameChannel=" + std::to_wstring(channel) +
                                       L"\r\nFreq=" + std::to_wstring(freq) + L"\r\n"));
 }
-
-// Quillary with its progress dialog.
-struct Converting : Quillary {
-    // The progress dialog: the process's window with a Pause and a Clear button.
-    HWND Progress() const
-    {
-        for (HWND h : app.TopLevelWindows())
-            if (::GetDlgItem(h, IDC_PAUSE) && ::GetDlgItem(h, IDC_CLEAR_LOG)) return h;
-        return NULL;
-    }
-    HWND WaitForProgress() const
-    {
-        HWND h = NULL;
-        EXPECT_TRUE(WaitUntil([&] { return (h = Progress()) != NULL; })) << "no progress dialog";
-        return h;
-    }
-    bool WaitForNoProgress() const
-    {
-        return WaitUntil([&] { return Progress() == NULL && ::IsWindowEnabled(main); });
-    }
-    std::vector<std::vector<std::wstring>> Log(HWND dlg) const { return app.Read().Rows(::GetDlgItem(dlg, IDC_LOG_LIST)); }
-    static std::wstring Button(HWND dlg, int id) { return WindowText(::GetDlgItem(dlg, id)); }
-    static bool Enabled(HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; }
-    // Runs a batch to its end and returns the finished dialog.
-    HWND WaitForFinished(HWND dlg) const
-    {
-        EXPECT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Finished Converting"; }, 60000))
-            << Narrow(WindowText(dlg));
-        return dlg;
-    }
-
-};
 
 std::vector<std::wstring> Column(const std::vector<std::vector<std::wstring>>& rows, int col)
 {

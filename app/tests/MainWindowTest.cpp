@@ -16,7 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kProfileKey[] = L"Software\\Velmora Corporation\\Quillary\\Quillary";
 const wchar_t kMainPlacement[] = L"{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
 
 struct ColumnDef {
@@ -30,39 +29,12 @@ const ColumnDef kColumns[] = {
     {L"Frequency", LVCFMT_RIGHT, 96},  {L"Channel", LVCFMT_RIGHT, 88},
 };
 
-// A binary value of the profile; ok false when it is missing.
-struct ProfileValue {
-    bool ok = false;
-    std::vector<BYTE> bytes;
-};
-ProfileValue ReadProfile(const std::wstring& section, const std::wstring& entry)
-{
-    ProfileValue value;
-    const std::wstring key = std::wstring(kProfileKey) + L"\\" + section;
-    DWORD cb = 0;
-    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), entry.c_str(), RRF_RT_REG_BINARY, NULL, NULL, &cb) !=
-        ERROR_SUCCESS)
-        return value;
-    value.bytes.resize(cb);
-    value.ok = ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), entry.c_str(), RRF_RT_REG_BINARY, NULL,
-                              cb ? value.bytes.data() : NULL, &cb) == ERROR_SUCCESS;
-    value.bytes.resize(cb);
-    return value;
-}
-
 void WriteProfile(const std::wstring& section, const std::wstring& entry, const std::vector<int32_t>& ints)
 {
     const std::wstring key = std::wstring(kProfileKey) + L"\\" + section;
     ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), entry.c_str(), REG_BINARY, ints.data(),
                                 DWORD(ints.size() * sizeof(int32_t))),
               ERROR_SUCCESS);
-}
-
-std::vector<int32_t> Ints(const std::vector<BYTE>& bytes)
-{
-    std::vector<int32_t> ints(bytes.size() / 4);
-    if (!ints.empty()) memcpy(ints.data(), bytes.data(), ints.size() * 4);
-    return ints;
 }
 
 // The records of "Column" for the default columns, shown.
@@ -92,23 +64,6 @@ std::vector<int> DefaultWidths()
     std::vector<int> widths;
     for (const ColumnDef& c : kColumns) widths.push_back(c.width);
     return widths;
-}
-
-// Runs a program of the prefix's system folder and waits for it; its exit code.
-DWORD RunAndWait(const std::wstring& program, const std::wstring& arguments)
-{
-    wchar_t szSystem[MAX_PATH];
-    ::GetSystemDirectoryW(szSystem, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(szSystem) + L"\\" + program + L"\" " + arguments;
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return DWORD(-1);
-    DWORD code = DWORD(-1);
-    if (::WaitForSingleObject(pi.hProcess, kWaitTimeout) == WAIT_OBJECT_0) ::GetExitCodeProcess(pi.hProcess, &code);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return code;
 }
 
 }  // namespace
@@ -244,10 +199,7 @@ TEST(MainWindow, SavedColumnsSortKeysAndPlacementComeBack)
     ExpectColumns(again.app, widths);
     const WindowState state = StateOf(again.main);
     EXPECT_FALSE(state.zoomed);
-    EXPECT_EQ(state.window.left, placed.left);
-    EXPECT_EQ(state.window.top, placed.top);
-    EXPECT_EQ(state.window.right, placed.right);
-    EXPECT_EQ(state.window.bottom, placed.bottom);
+    EXPECT_EQ(RectText(state.window), RectText(placed));
 
     // The header menu's choice shows "Path" again, at the width it had.
     PostMessageW(again.app.List(), WM_COMMAND, MAKEWPARAM(1, 0), 0);

@@ -15,16 +15,10 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int ID_OPTIONS = 32875;
 constexpr int IDC_RESET = 3;
-constexpr int IDC_OUTPUT_FOLDER = 1012;
-constexpr int IDC_BROWSE_FOLDER = 1047;
 constexpr int IDC_FREQUENCY_LABEL = 1084;
 constexpr int IDC_CHANNEL_LABEL = 1085;
 constexpr int IDC_BITRATE_LABEL = 1086;
-constexpr int IDC_FREQUENCY = 1088;
-constexpr int IDC_CHANNEL_MODE = 1089;
-constexpr int IDC_BITRATE = 1090;
 constexpr int IDC_BITRATE_NOTE = 1091;
 
 const std::vector<std::wstring> kFrequencyItems = {
@@ -56,52 +50,6 @@ std::string Utf16File(const std::wstring& text)
 bool HasLine(const std::vector<std::wstring>& lines, const std::wstring& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// The options dialog of a running Quillary.
-struct Options {
-    Options(const AppDriver& driver, HWND hDialog) : app(&driver), hwnd(hDialog) {}
-
-    HWND Item(int nId) const { return ::GetDlgItem(hwnd, nId); }
-    std::wstring Text(int nId) const { return WindowText(Item(nId)); }
-    std::wstring Folder() const { return Text(IDC_OUTPUT_FOLDER); }
-    std::vector<int> Selections() const
-    {
-        const ControlReader& read = app->Read();
-        return {read.ComboSelection(Item(IDC_FREQUENCY)), read.ComboSelection(Item(IDC_CHANNEL_MODE)),
-                read.ComboSelection(Item(IDC_BITRATE))};
-    }
-    // As a user's choice in each list (frequency, channel mode, bitrate).
-    void Select(int nFreq, int nChannel, int nBits) const
-    {
-        SendOrThrow(Item(IDC_FREQUENCY), CB_SETCURSEL, nFreq);
-        SendOrThrow(Item(IDC_CHANNEL_MODE), CB_SETCURSEL, nChannel);
-        SendOrThrow(Item(IDC_BITRATE), CB_SETCURSEL, nBits);
-        ASSERT_EQ(Selections(), (std::vector<int>{nFreq, nChannel, nBits}));
-    }
-    // "..." and the browser's choice; the box shows it when this returns.
-    void Browse(const std::wstring& folder) const
-    {
-        Click(IDC_BROWSE_FOLDER);
-        app->ChooseFolder(app->WaitForFolderPicker(), folder);
-        ASSERT_TRUE(WaitUntil([&] { return Folder() == folder; })) << Narrow(Folder());
-    }
-    void Click(int nButton) const { app->Click(hwnd, nButton); }
-    // Presses a button that ends the dialog and waits until it has gone.
-    void End(int nButton) const
-    {
-        Click(nButton);
-        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(hwnd); }));
-    }
-
-    const AppDriver* app;
-    HWND hwnd;
-};
-
-Options OpenOptions(const AppDriver& app)
-{
-    app.Command(ID_OPTIONS);  // the toolbar button's command
-    return Options(app, app.WaitForDialog(L"Options"));
 }
 
 std::wstring EncoderStatus(const AppDriver& app) { return app.Read().StatusText(app.StatusBar(), 2); }

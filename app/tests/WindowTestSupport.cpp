@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include <cstring>
+
 namespace testing_support {
 
 const wchar_t kDefaultStatus[] = L"  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;";
@@ -41,6 +43,48 @@ std::vector<std::wstring> DefaultSettingsLines(const std::wstring& folder)
     return {L"[OUTPUT]", L"Filter=15", L"DesDir=" + folder, L"[MP3]", L"LameBits=11", L"LameChannel=0", L"Freq=0"};
 }
 
+const wchar_t kProfileKey[] = L"Software\\Velmora Corporation\\Quillary\\Quillary";
+
+ProfileValue ReadProfile(const std::wstring& section, const std::wstring& entry)
+{
+    ProfileValue value;
+    const std::wstring key = std::wstring(kProfileKey) + L"\\" + section;
+    DWORD cb = 0;
+    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), entry.c_str(), RRF_RT_REG_BINARY, NULL, NULL, &cb) !=
+        ERROR_SUCCESS)
+        return value;
+    value.bytes.resize(cb);
+    value.ok = ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), entry.c_str(), RRF_RT_REG_BINARY, NULL,
+                              cb ? value.bytes.data() : NULL, &cb) == ERROR_SUCCESS;
+    value.bytes.resize(cb);
+    return value;
+}
+
+std::vector<int32_t> Ints(const std::vector<BYTE>& bytes)
+{
+    std::vector<int32_t> ints(bytes.size() / 4);
+    if (!ints.empty()) memcpy(ints.data(), bytes.data(), ints.size() * 4);
+    return ints;
+}
+
+DWORD RunAndWait(const std::wstring& program, const std::wstring& arguments)
+{
+    wchar_t szSystem[MAX_PATH];
+    const UINT nSystem = ::GetSystemDirectoryW(szSystem, MAX_PATH);
+    if (nSystem == 0 || nSystem >= MAX_PATH) return DWORD(-1);
+    std::wstring commandLine = L"\"" + std::wstring(szSystem) + L"\\" + program + L"\" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(NULL, &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return DWORD(-1);
+    DWORD code = DWORD(-1);
+    if (::WaitForSingleObject(pi.hProcess, kWaitTimeout) == WAIT_OBJECT_0 && !::GetExitCodeProcess(pi.hProcess, &code))
+        code = DWORD(-1);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return code;
+}
+
 Quillary::~Quillary()
 {
     if (app.WaitForExit(0) == STILL_ACTIVE) EXPECT_EQ(Close(), 1u);
@@ -71,6 +115,72 @@ void Quillary::WaitForLoad(int rowsAfter) const
 {
     ASSERT_TRUE(WaitUntil([&] { return RowCount() == rowsAfter && Title() == L"Quillary" && !Pane(0).empty(); }))
         << "rows " << RowCount() << ", title " << Narrow(Title());
+}
+
+HWND Converting::Progress() const
+{
+    for (HWND h : app.TopLevelWindows())
+        if (::GetDlgItem(h, IDC_PAUSE) && ::GetDlgItem(h, IDC_CLEAR_LOG)) return h;
+    return NULL;
+}
+
+HWND Converting::WaitForProgress() const
+{
+    HWND h = NULL;
+    EXPECT_TRUE(WaitUntil([&] { return (h = Progress()) != NULL; })) << "no progress dialog";
+    return h;
+}
+
+bool Converting::WaitForNoProgress() const
+{
+    return WaitUntil([&] { return Progress() == NULL && ::IsWindowEnabled(main); });
+}
+
+HWND Converting::WaitForFinished(HWND dlg, DWORD nMilliseconds) const
+{
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Finished Converting"; }, nMilliseconds))
+        << Narrow(WindowText(dlg));
+    return dlg;
+}
+
+std::string RectText(const RECT& rc)
+{
+    return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + ", " +
+           std::to_string(rc.bottom) + ")";
+}
+
+std::vector<int> Options::Selections() const
+{
+    const ControlReader& read = app->Read();
+    return {read.ComboSelection(Item(IDC_FREQUENCY)), read.ComboSelection(Item(IDC_CHANNEL_MODE)),
+            read.ComboSelection(Item(IDC_BITRATE))};
+}
+
+void Options::Select(int nFreq, int nChannel, int nBits) const
+{
+    SendOrThrow(Item(IDC_FREQUENCY), CB_SETCURSEL, nFreq);
+    SendOrThrow(Item(IDC_CHANNEL_MODE), CB_SETCURSEL, nChannel);
+    SendOrThrow(Item(IDC_BITRATE), CB_SETCURSEL, nBits);
+    ASSERT_EQ(Selections(), (std::vector<int>{nFreq, nChannel, nBits}));
+}
+
+void Options::Browse(const std::wstring& folder) const
+{
+    Click(IDC_BROWSE_FOLDER);
+    app->ChooseFolder(app->WaitForFolderPicker(), folder);
+    ASSERT_TRUE(WaitUntil([&] { return Folder() == folder; })) << Narrow(Folder());
+}
+
+void Options::End(int nButton) const
+{
+    Click(nButton);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(hwnd); }));
+}
+
+Options OpenOptions(const AppDriver& app)
+{
+    app.Command(ID_OPTIONS);
+    return Options(app, app.WaitForDialog(L"Options"));
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 // with the steps a user takes in its main window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,20 @@ std::vector<std::wstring> SettingsLines();
 std::wstring DefaultOutputFolder();
 // The seven lines of a file written with the defaults and this output folder.
 std::vector<std::wstring> DefaultSettingsLines(const std::wstring& folder);
+// Quillary's profile key under HKEY_CURRENT_USER.
+extern const wchar_t kProfileKey[];
+// A binary value of the profile; ok false when it is missing.
+struct ProfileValue {
+    bool ok = false;
+    std::vector<BYTE> bytes;
+};
+ProfileValue ReadProfile(const std::wstring& section, const std::wstring& entry);
+// Bytes as the 32-bit integers they hold.
+std::vector<int32_t> Ints(const std::vector<BYTE>& bytes);
+
+// Runs a program of the prefix's system folder and waits for it; its exit
+// code, or -1 when it did not start or end.
+DWORD RunAndWait(const std::wstring& program, const std::wstring& arguments);
 
 // Runs Quillary until its main window is up. When it still runs at the end,
 // it is closed as the close box does and must end with exit code 1.
@@ -52,5 +67,56 @@ struct Quillary {
     AppDriver app;
     HWND main = NULL;
 };
+
+// Quillary with its progress dialog, found by its Pause and Clear buttons.
+constexpr int IDC_PAUSE = 1075;
+constexpr int IDC_CLEAR_LOG = 1096;
+constexpr int IDC_LOG_LIST = 1003;
+struct Converting : Quillary {
+    using Quillary::Quillary;
+    HWND Progress() const;  // NULL when it is not shown
+    HWND WaitForProgress() const;
+    // Until it has gone and the main window takes input again.
+    bool WaitForNoProgress() const;
+    std::vector<std::vector<std::wstring>> Log(HWND dlg) const { return app.Read().Rows(::GetDlgItem(dlg, IDC_LOG_LIST)); }
+    static std::wstring Button(HWND dlg, int id) { return WindowText(::GetDlgItem(dlg, id)); }
+    static bool Enabled(HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; }
+    // Runs a batch to its end and returns the finished dialog.
+    HWND WaitForFinished(HWND dlg, DWORD nMilliseconds = 60000) const;
+};
+
+// A rectangle as text, for failures that show it.
+std::string RectText(const RECT& rc);
+
+// Quillary's options dialog: its command and controls.
+constexpr int ID_OPTIONS = 32875;
+constexpr int IDC_OUTPUT_FOLDER = 1012;
+constexpr int IDC_BROWSE_FOLDER = 1047;
+constexpr int IDC_FREQUENCY = 1088;
+constexpr int IDC_CHANNEL_MODE = 1089;
+constexpr int IDC_BITRATE = 1090;
+
+// The options dialog of a running Quillary.
+struct Options {
+    Options(const AppDriver& driver, HWND hDialog) : app(&driver), hwnd(hDialog) {}
+
+    HWND Item(int nId) const { return ::GetDlgItem(hwnd, nId); }
+    std::wstring Text(int nId) const { return WindowText(Item(nId)); }
+    std::wstring Folder() const { return Text(IDC_OUTPUT_FOLDER); }
+    // The selections of the frequency, channel mode and bitrate lists.
+    std::vector<int> Selections() const;
+    // As a user's choice in each list.
+    void Select(int nFreq, int nChannel, int nBits) const;
+    // "..." and the browser's choice; the box shows it when this returns.
+    void Browse(const std::wstring& folder) const;
+    void Click(int nButton) const { app->Click(hwnd, nButton); }
+    // Presses a button that ends the dialog and waits until it has gone.
+    void End(int nButton) const;
+
+    const AppDriver* app;
+    HWND hwnd;
+};
+// Opens it through the toolbar button's command.
+Options OpenOptions(const AppDriver& app);
 
 }  // namespace testing_support
