@@ -87,7 +87,9 @@ DWORD RunAndWait(const std::wstring& program, const std::wstring& arguments)
 
 Quillary::~Quillary()
 {
-    if (app.WaitForExit(0) == STILL_ACTIVE) EXPECT_EQ(Close(), 1u);
+    if (app.WaitForExit(0) == STILL_ACTIVE) {
+        EXPECT_EQ(Close(), 1u);
+    }
 }
 
 int Quillary::RowNamed(const std::wstring& name) const
