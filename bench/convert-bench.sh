@@ -3,10 +3,4 @@
 # with quillary-bench.exe, and prints both times, the ratio and the window thread's
 # worst answer time during the run. Needs a build (scripts/build).
 #   bench/convert-bench.sh [COUNT]
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-source "$top/scripts/wine-env"
-trap quillary_wine_cleanup EXIT
-export QUILLARY_USER_PREFIX=$top/build/wineprefix-user
-"$top/testing/wine-user-prefix" "$QUILLARY_USER_PREFIX" "$top/build/dist/NCTWMAFile2.dll"
-"$top/testing/wine-run-fresh" "$top/build/bin/quillary-convert-bench.exe" "${1:-6}"
+exec "$(dirname "$0")/run-as-new-user.sh" quillary-convert-bench.exe "${1:-6}"
