@@ -168,10 +168,15 @@ BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys)
     QuickSortRows(order.data(), 0, n - 1, keys[0].bAscending != 0,
                   [&](int a, int b) { return CompareByKeys(a, b, keys[0].nColumn, 0, keys, cell); });
 
+    // Only the rows that move are read back and rewritten: a list that is in
+    // order already (a load of files named in order, say) costs nothing more.
     const int cols = GetColumnCount();
     std::vector<ItemSnapshot> before(n);  // row nFirst + i as it stands
-    for (int i = 0; i < n; ++i) {
+    std::vector<bool> read(n, false);
+    auto snapshot = [&](int i) -> const ItemSnapshot& {
         ItemSnapshot& s = before[i];
+        if (read[i]) return s;
+        read[i] = true;
         LVITEMW item = {};
         item.mask = LVIF_PARAM;
         item.iItem = nFirst + i;
@@ -181,7 +186,14 @@ BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys)
         s.images.resize(cols);
         s.texts.resize(cols);
         for (int c = 0; c < cols; ++c) ReadCell(*this, nFirst + i, c, s.texts[c], s.images[c]);
-    }
+        return s;
+    };
+    // Every moving row is read before any is written.
+    for (int k = 0; k < n; ++k)
+        if (order[k] != nFirst + k) {
+            snapshot(k);
+            snapshot(order[k] - nFirst);
+        }
     for (int k = 0; k < n; ++k) {
         const int row = nFirst + k;
         const ItemSnapshot& now = before[k];
