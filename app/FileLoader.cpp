@@ -19,8 +19,6 @@ UINT LoadFilesThreadProc(LPVOID pParam)
     return 0;
 }
 
-}  // namespace
-
 // Files of these types may carry icons of their own; all others show their
 // type's icon, which one look-up per type and load gives (a look-up costs
 // milliseconds).
@@ -39,6 +37,8 @@ int GetSystemIconIndex(const CString& strPath)
     return sfi.iIcon;
 }
 
+}  // namespace
+
 void CTALODlg::OnAddFiles()
 {
     m_bLoading = 0;  // a running loader stops after the file it is adding
@@ -53,13 +53,14 @@ void CTALODlg::OnAddFiles()
     if (!pThread) return;
     pThread->m_bAutoDelete = FALSE;
     m_pLoadThread = pThread;
-    m_bLoaderRunning = 1;
     pThread->ResumeThread();
 }
 
 BOOL CTALODlg::IsLoaderRunning() const
 {
-    return m_bLoaderRunning != 0;
+    // From the Add command until its thread has ended (the object and its
+    // handle are kept until the next Add).
+    return m_pLoadThread && ::WaitForSingleObject(m_pLoadThread->m_hThread, 0) == WAIT_TIMEOUT;
 }
 
 void CTALODlg::LoadFiles()
@@ -72,10 +73,7 @@ void CTALODlg::LoadFiles()
         names[0] = 0;
         dlg.m_ofn.lpstrFile = names.data();
         dlg.m_ofn.nMaxFile = kNameBufferSize;
-        if (dlg.DoModal() != IDOK) {
-            m_bLoaderRunning = 0;
-            return;
-        }
+        if (dlg.DoModal() != IDOK) return;
 
         m_wndList.SetRedraw(FALSE);
         bStarted = true;
@@ -102,7 +100,6 @@ void CTALODlg::LoadFiles()
         ReportLoadFailure();
     }
     if (bStarted) EndLoading();
-    m_bLoaderRunning = 0;
 }
 
 void CTALODlg::ReportLoadFailure()
@@ -152,8 +149,7 @@ void CTALODlg::EndLoading()
 
 LRESULT CTALODlg::OnFileLoadEnded(WPARAM, LPARAM)
 {
-    const CString strList = FormatListStatus(m_nFileCount, m_dTotalMB, m_dTotalSeconds);
-    SetStatusPane(0, strList, strList);
+    ShowListTotals();
     SetStatusPane(1, L" No file selected", L"No file selected");
     m_wndList.LockHeaderSort(FALSE);
     m_wndList.SortByKeys(0, m_wndList.CountItemsWithStates(ITEMSTATE_ANY) - 1, TRUE);

@@ -191,11 +191,16 @@ void CTALODlg::UpdateSelectionStatus()
     m_wndStatusBar.SetPaneText(1, FormatSelectionStatus(nCount, dMB, dSeconds), TRUE);
 }
 
-void CTALODlg::UpdateListStatus()
+void CTALODlg::ShowListTotals()
 {
     const CString strText = FormatListStatus(m_nFileCount, m_dTotalMB, m_dTotalSeconds);
-    m_wndList.RefreshRowColors(FALSE);
     SetStatusPane(0, strText, strText);
+}
+
+void CTALODlg::UpdateListStatus()
+{
+    m_wndList.RefreshRowColors(FALSE);
+    ShowListTotals();
     UpdateSelectionStatus();
 }
 
@@ -206,8 +211,7 @@ void CTALODlg::OnTimer(UINT_PTR nIDEvent)
         KillTimer(TIMER_LAYOUT);
     } else if (nIDEvent == TIMER_STATUS) {
         KillTimer(TIMER_STATUS);
-        const CString strText = FormatListStatus(m_nFileCount, m_dTotalMB, m_dTotalSeconds);
-        SetStatusPane(0, strText, strText);
+        ShowListTotals();
         m_wndStatusBar.Invalidate(TRUE);
         m_wndStatusBar.UpdateWindow();
     }

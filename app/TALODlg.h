@@ -59,9 +59,6 @@ public:
     CReBarCtrl m_wndReBar;
     // Shared with the file loader and the busy box.
     std::atomic<int> m_bLoading{0};
-    // From the Add command until its loader thread is done with the list: no
-    // row may be removed or reordered meanwhile.
-    std::atomic<int> m_bLoaderRunning{0};
     CWinThread* m_pLoadThread = NULL;
     int m_nFileCount = 0;
     double m_dTotalMB = 0.0;
@@ -93,6 +90,7 @@ private:
     void FillFileProperties(CString strPath, FileItemInfo& info);
     void ReadFileProperties(CString strPath, FileItemInfo& info);
     void ShowFileProperties(int nRow, const FileItemInfo& info);
+    // A loader thread runs: no row may be removed or reordered meanwhile.
     BOOL IsLoaderRunning() const;
 
     // List commands and status texts (ListCommands.cpp).
@@ -104,6 +102,8 @@ private:
     void ShowSortArrows();
     void SetSortArrows(int nColumn, bool bAscending);
     void UpdateSelectionStatus();
+    // Pane 0 and its tip: the list's totals.
+    void ShowListTotals();
     void UpdateListStatus();
 
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);

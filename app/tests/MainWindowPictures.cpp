@@ -91,13 +91,13 @@ TEST(MainWindowPictures, FilledListWithAnUnreadableRow)
     ::MapWindowPoints(app.List(), NULL, reinterpret_cast<POINT*>(&type), 2);
     RECT whole;
     ::GetWindowRect(main, &whole);
-    const Picture picture = PictureWhen(app, main, L"quillary-file-list.png", [&](const Picture& p) {
+    auto redInType = [&](const Picture& p) {
         return p.Count(type.left - whole.left, type.top - whole.top, type.right - whole.left,
-                       type.bottom - whole.top, RGB(255, 0, 0), 40) > 10;
-    });
-    EXPECT_GT(picture.Count(type.left - whole.left, type.top - whole.top, type.right - whole.left,
-                            type.bottom - whole.top, RGB(255, 0, 0), 40),
-              10);
+                       type.bottom - whole.top, RGB(255, 0, 0), 40);
+    };
+    const Picture picture =
+        PictureWhen(app, main, L"quillary-file-list.png", [&](const Picture& p) { return redInType(p) > 10; });
+    EXPECT_GT(redInType(picture), 10);
     EXPECT_EQ(app.Read().ItemText(app.List(), 0, 2), L"Unknown");
     app.Close();
     EXPECT_EQ(app.WaitForExit(), 1u);
