@@ -48,7 +48,10 @@ void FillLameConfig(BE_CONFIG& cfg, int nOutRate, int nOutChannels, int nKbps, i
     cfg.LHV1.dwStructVersion = 1;
     cfg.LHV1.dwStructSize = sizeof cfg;
     cfg.LHV1.dwSampleRate = DWORD(nOutRate);
-    cfg.LHV1.dwReSampleRate = 0;
+    // Without an output frequency LAME picks its own for low bitrates (44100 Hz
+    // at 96 kbit/s becomes 32000 Hz); given one, it keeps it and takes the
+    // nearest bitrate that frequency allows.
+    cfg.LHV1.dwReSampleRate = DWORD(nOutRate);
     cfg.LHV1.nMode = nOutChannels == 1 ? BE_MP3_MODE_MONO : BE_MP3_MODE_STEREO;
     cfg.LHV1.dwBitrate = DWORD(nKbps);
     cfg.LHV1.nPreset = LQP_NOPRESET;

@@ -80,5 +80,6 @@ struct LameEntryPoints {
 // never through the general library search. NULL on failure.
 HMODULE LoadLameEncLibrary();
 
-// The record for a constant-bitrate stream of the given output format.
+// The record for a constant-bitrate stream of the given output format: the
+// MP3 keeps nOutRate, the frequency of the samples handed in.
 void FillLameConfig(BE_CONFIG& cfg, int nOutRate, int nOutChannels, int nKbps, int nQuality);

@@ -330,3 +330,28 @@ TEST(Convert, HandlesDoNotGrowWithTheFilesConverted)
     EXPECT_LE(batch(), settled + 12);
     EXPECT_EQ(FilesIn(out.Path()).size(), 48u);
 }
+
+// The frequency in the status bar is the MP3's, also at a bitrate for which
+// the encoder on its own would pick a lower one (32000 Hz at 96 kbit/s).
+TEST(Convert, TheMp3HasTheChosenFrequency)
+{
+    TempDir in(L"in"), out(L"out");
+    WriteSettings(out.Path(), 9, 8, 2);  // 96 kbit/s, 44100 Hz, stereo
+    ASSERT_TRUE(::CopyFileW(FixturePath(L"tone-wmav2-44100-2.wma").c_str(), (in / L"a.wma").c_str(), FALSE));
+
+    Converting q;
+    EXPECT_EQ(Narrow(q.Pane(2)), "  MP3:  CBR  96 kbps; 44100 Hz; Stereo;");
+    q.Add(in.Path(), {L"a.wma"});
+    q.app.PressKey(VK_F3);
+    HWND dlg = q.WaitForFinished(q.WaitForProgress());
+    EXPECT_EQ(Count(Column(q.Log(dlg), 3), L"Converting status: OK."), 1);
+    q.app.Click(dlg, IDCANCEL);
+    ASSERT_TRUE(q.WaitForNoProgress());
+
+    const AudioInfo info = ProbeAudio(out / L"a.mp3");
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.sampleRate, 44100);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.bitRate, 96000);
+    EXPECT_NEAR(info.duration, 3.0, 0.2);
+}

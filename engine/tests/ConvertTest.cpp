@@ -113,6 +113,58 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{L"tone-wmav2-32000-1.wma", 7, 0, 16, 32000, 1, 320},  // 320 kbit/s
                       FormatCase{L"tone-wmav2-22050-2.wma", 8, 0, 11, 44100, 2, 128}));  // up to 44100
 
+// The MP3 keeps the task's frequency at every bitrate; a bitrate beyond what
+// that frequency allows (MPEG-1 32-320, MPEG-2 8-160, MPEG-2.5 8-64 kbit/s)
+// becomes the nearest allowed one. The encoder must not pick a frequency of
+// its own: the SoX stage has already resampled to the task's.
+class Frequencies : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(Frequencies, TheMp3KeepsTheTaskFrequency)
+{
+    const FormatCase& c = GetParam();
+    TempDir out;
+    ApplySettings({c.freq, c.channelMode, c.bits, out.Path()});
+    const CConversionTask task = TaskFor(FixturePath(c.fixture));
+    ASSERT_EQ(task.m_nOutRate, c.rate);
+    CBatchHost host;
+    host.AddTask(task);
+    host.Run();
+
+    const std::wstring mp3 = out / (Stem(c.fixture) + L".mp3");
+    EXPECT_TRUE(host.Finished());
+    EXPECT_EQ(Normalised(LogTexts(host)), ExpectedFileLines(task, mp3));
+    const AudioInfo info = ProbeAudio(mp3);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.sampleRate, c.rate);
+    EXPECT_EQ(info.channels, c.channels);
+    EXPECT_EQ(info.bitRate, c.kbps * 1000);
+    const Mp3Frames frames = ReadMp3Frames(mp3);
+    EXPECT_EQ(frames.nSampleRate, c.rate);
+    EXPECT_EQ(frames.bitrates, std::vector<int>{c.kbps}) << "not a constant bitrate";
+    // Samples at the frequency the encoder was told: as long as the source.
+    const double frameSamples = c.rate >= 32000 ? 1152 : 576;
+    EXPECT_NEAR(info.duration, double(task.m_nOutSamples) / c.channels / c.rate,
+                (frameSamples + kEncoderDelay) / c.rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, Frequencies,
+    ::testing::Values(FormatCase{L"tone-wmav2-44100-2.wma", 8, 2, 9, 44100, 2, 96},   // 44100 Hz, 96 kbit/s
+                      FormatCase{L"tone-wmav2-44100-2.wma", 8, 0, 5, 44100, 2, 48},   // 48 kbit/s
+                      FormatCase{L"tone-wmav2-44100-2.wma", 0, 0, 5, 44100, 2, 48},   // automatic: 44100
+                      FormatCase{L"tone-wmav2-44100-2.wma", 8, 0, 0, 44100, 2, 32},   // 8: MPEG-1's least
+                      FormatCase{L"tone-wmav2-44100-2.wma", 7, 0, 0, 32000, 2, 32},   // 8: MPEG-1's least
+                      FormatCase{L"tone-wmav2-44100-2.wma", 6, 0, 16, 24000, 2, 160}, // 320: MPEG-2's most
+                      FormatCase{L"tone-wmav2-44100-2.wma", 5, 0, 5, 22050, 2, 48},   // 22050 Hz, 48 kbit/s
+                      FormatCase{L"tone-wmav2-22050-2.wma", 5, 0, 0, 22050, 2, 8},    // 22050 Hz, 8 kbit/s
+                      FormatCase{L"tone-wmav1-22050-1.wma", 0, 0, 1, 22050, 1, 16},   // automatic, mono
+                      FormatCase{L"tone-wmav2-44100-1.wma", 4, 0, 0, 16000, 1, 8},    // 16000 Hz, 8 kbit/s
+                      FormatCase{L"tone-wmav2-44100-2.wma", 3, 0, 1, 12000, 2, 16},   // 12000 Hz, 16 kbit/s
+                      FormatCase{L"tone-wmav1-11025-2.wma", 2, 0, 11, 11025, 2, 64},  // 128: MPEG-2.5's most
+                      FormatCase{L"tone-wmav2-44100-2.wma", 1, 0, 16, 8000, 2, 64},   // 320: MPEG-2.5's most
+                      FormatCase{L"tone-wmav2-48000-2.wma", 0, 0, 3, 44100, 2, 32},   // automatic from 48000
+                      FormatCase{L"tone-wmav2-48000-2.wma", 0, 1, 0, 44100, 1, 32})); // the same, mono, 8
+
 // One batch of four files: the totals line and the end, and the content of
 // each file: the low bits of a quiet tone, and the two filters.
 TEST(Content, QuietToneKeepsItsLowBitsAndTheFiltersCut)

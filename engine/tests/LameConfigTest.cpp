@@ -55,6 +55,7 @@ TEST(LameConfig, StereoAt44100And128Kbps)
     EXPECT_EQ(DwordAt(cfg, 4), 1u);
     EXPECT_EQ(DwordAt(cfg, 8), 331u);
     EXPECT_EQ(DwordAt(cfg, 12), 44100u);
+    EXPECT_EQ(DwordAt(cfg, 16), 44100u);  // the encoder keeps the frequency
     EXPECT_EQ(DwordAt(cfg, 20), 0u);
     EXPECT_EQ(DwordAt(cfg, 24), 128u);
     EXPECT_EQ(DwordAt(cfg, 32), 0xFFFFFFFFu);
@@ -65,7 +66,7 @@ TEST(LameConfig, StereoAt44100And128Kbps)
     EXPECT_EQ(b[92] | (b[93] << 8), 0xF609);
     // Everything else is zero.
     for (size_t i = 0; i < sizeof cfg; ++i) {
-        bool set = i < 16 || (i >= 24 && i < 28) || (i >= 32 && i < 40) || (i >= 64 && i < 68) ||
+        bool set = i < 20 || (i >= 24 && i < 28) || (i >= 32 && i < 40) || (i >= 64 && i < 68) ||
                    (i >= 84 && i < 88) || (i >= 92 && i < 94);
         if (!set) {
             EXPECT_EQ(b[i], 0) << "offset " << i;
@@ -78,6 +79,7 @@ TEST(LameConfig, MonoUsesModeThree)
     BE_CONFIG cfg;
     FillLameConfig(cfg, 22050, 1, 64, 9);
     EXPECT_EQ(DwordAt(cfg, 12), 22050u);
+    EXPECT_EQ(DwordAt(cfg, 16), 22050u);
     EXPECT_EQ(DwordAt(cfg, 20), 3u);
     EXPECT_EQ(DwordAt(cfg, 24), 64u);
 }
