@@ -47,45 +47,59 @@ std::ostream& operator<<(std::ostream& os, const FormatCase& c)
     return os << Narrow(c.fixture) << " freq " << c.freq << " channels " << c.channelMode << " bits " << c.bits;
 }
 
-class Formats : public ::testing::TestWithParam<FormatCase> {};
-
-TEST_P(Formats, WritesTheAskedFormatAtConstantBitrate)
-{
-    const FormatCase& c = GetParam();
+// One fixture converted alone under a case's settings.
+struct OneFile {
+    explicit OneFile(const FormatCase& c)
+    {
+        ApplySettings({c.freq, c.channelMode, c.bits, out.Path()});
+        task = TaskFor(FixturePath(c.fixture));
+        host.AddTask(task);
+        host.Run();
+        mp3 = out / (Stem(c.fixture) + L".mp3");
+    }
     TempDir out;
-    ApplySettings({c.freq, c.channelMode, c.bits, out.Path()});
-    const CConversionTask task = TaskFor(FixturePath(c.fixture));
+    CConversionTask task;
     CBatchHost host;
-    host.AddTask(task);
-    host.Run();
+    std::wstring mp3;
+};
 
-    const std::wstring mp3 = out / (Stem(c.fixture) + L".mp3");
-    EXPECT_TRUE(host.Finished());
-    EXPECT_EQ(Normalised(LogTexts(host)), ExpectedFileLines(task, mp3));
-    EXPECT_EQ(host.Titles(), std::vector<std::wstring>{L"Converting 1/1"});
-    EXPECT_EQ(host.DestPath(), mp3);
-    ExpectProgressRisesTo100(host);
-
-    const AudioInfo info = ProbeAudio(mp3);
+// The MP3 is of the case's format at one bitrate, and as long as the source
+// within one frame and the encoder's delay: the encoder was told the
+// frequency of the samples it got.
+void ExpectFormat(const FormatCase& c, const OneFile& f)
+{
+    EXPECT_TRUE(f.host.Finished());
+    EXPECT_EQ(Normalised(LogTexts(f.host)), ExpectedFileLines(f.task, f.mp3));
+    const AudioInfo info = ProbeAudio(f.mp3);
     ASSERT_TRUE(info.ok);
     EXPECT_EQ(info.codec, "mp3");
     EXPECT_EQ(info.sampleRate, c.rate);
     EXPECT_EQ(info.channels, c.channels);
     EXPECT_EQ(info.bitRate, c.kbps * 1000);
-    const Mp3Frames frames = ReadMp3Frames(mp3);
+    const Mp3Frames frames = ReadMp3Frames(f.mp3);
     EXPECT_EQ(frames.bitrates, std::vector<int>{c.kbps}) << "not a constant bitrate";
     EXPECT_EQ(frames.nSampleRate, c.rate);
     EXPECT_TRUE(frames.bInfoTag);
-
-    // As long as the source, within one frame and the encoder's delay.
-    const double sourceSeconds = double(task.m_nOutSamples) / c.channels / c.rate;
+    const double sourceSeconds = double(f.task.m_nOutSamples) / c.channels / c.rate;
     const double frameSamples = c.rate >= 32000 ? 1152 : 576;
     EXPECT_NEAR(info.duration, sourceSeconds, (frameSamples + kEncoderDelay) / c.rate);
+}
+
+class Formats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(Formats, WritesTheAskedFormatAtConstantBitrate)
+{
+    const FormatCase& c = GetParam();
+    OneFile f(c);
+    ExpectFormat(c, f);
+    EXPECT_EQ(f.host.Titles(), std::vector<std::wstring>{L"Converting 1/1"});
+    EXPECT_EQ(f.host.DestPath(), f.mp3);
+    ExpectProgressRisesTo100(f.host);
 
     // The tones in their channels: left 440 Hz, right 660 Hz; a mono source
     // holds 440 Hz, a mix of both channels holds both tones.
-    const std::vector<int16_t> pcm = DecodeWithFfmpeg(mp3);
-    const int inChannels = task.m_nInChannels;
+    const std::vector<int16_t> pcm = DecodeWithFfmpeg(f.mp3);
+    const int inChannels = f.task.m_nInChannels;
     for (int ch = 0; ch < c.channels; ++ch) {
         const double a440 = FitTone(pcm, c.channels, ch, c.rate, 440).fAmplitude;
         const double a660 = FitTone(pcm, c.channels, ch, c.rate, 660).fAmplitude;
@@ -122,29 +136,9 @@ class Frequencies : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(Frequencies, TheMp3KeepsTheTaskFrequency)
 {
     const FormatCase& c = GetParam();
-    TempDir out;
-    ApplySettings({c.freq, c.channelMode, c.bits, out.Path()});
-    const CConversionTask task = TaskFor(FixturePath(c.fixture));
-    ASSERT_EQ(task.m_nOutRate, c.rate);
-    CBatchHost host;
-    host.AddTask(task);
-    host.Run();
-
-    const std::wstring mp3 = out / (Stem(c.fixture) + L".mp3");
-    EXPECT_TRUE(host.Finished());
-    EXPECT_EQ(Normalised(LogTexts(host)), ExpectedFileLines(task, mp3));
-    const AudioInfo info = ProbeAudio(mp3);
-    ASSERT_TRUE(info.ok);
-    EXPECT_EQ(info.sampleRate, c.rate);
-    EXPECT_EQ(info.channels, c.channels);
-    EXPECT_EQ(info.bitRate, c.kbps * 1000);
-    const Mp3Frames frames = ReadMp3Frames(mp3);
-    EXPECT_EQ(frames.nSampleRate, c.rate);
-    EXPECT_EQ(frames.bitrates, std::vector<int>{c.kbps}) << "not a constant bitrate";
-    // Samples at the frequency the encoder was told: as long as the source.
-    const double frameSamples = c.rate >= 32000 ? 1152 : 576;
-    EXPECT_NEAR(info.duration, double(task.m_nOutSamples) / c.channels / c.rate,
-                (frameSamples + kEncoderDelay) / c.rate);
+    OneFile f(c);
+    ASSERT_EQ(f.task.m_nOutRate, c.rate);
+    ExpectFormat(c, f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
