@@ -79,7 +79,6 @@ void ExpectFormat(const FormatCase& c, const OneFile& f)
     const Mp3Frames frames = ReadMp3Frames(f.mp3);
     EXPECT_EQ(frames.bitrates, std::vector<int>{c.kbps}) << "not a constant bitrate";
     EXPECT_EQ(frames.nSampleRate, c.rate);
-    EXPECT_TRUE(frames.bInfoTag);
     const double sourceSeconds = double(f.task.m_nOutSamples) / c.channels / c.rate;
     const double frameSamples = c.rate >= 32000 ? 1152 : 576;
     EXPECT_NEAR(info.duration, sourceSeconds, (frameSamples + kEncoderDelay) / c.rate);
@@ -92,6 +91,8 @@ TEST_P(Formats, WritesTheAskedFormatAtConstantBitrate)
     const FormatCase& c = GetParam();
     OneFile f(c);
     ExpectFormat(c, f);
+    // LAME leaves the tag out of frames too small to hold it (low bitrates).
+    EXPECT_TRUE(ReadMp3Frames(f.mp3).bInfoTag);
     EXPECT_EQ(f.host.Titles(), std::vector<std::wstring>{L"Converting 1/1"});
     EXPECT_EQ(f.host.DestPath(), f.mp3);
     ExpectProgressRisesTo100(f.host);
