@@ -157,7 +157,7 @@ class SmallDisk {
 public:
     explicit SmallDisk(const std::wstring& folder) : m_unix(testing_support::UnixPath(folder))
     {
-        m_mounted = testing_support::RunHost("mount -t tmpfs -o size=16k tmpfs " + testing_support::ShellQuote(m_unix))
+        m_mounted = testing_support::RunHost("mount -t tmpfs -o size=64k tmpfs " + testing_support::ShellQuote(m_unix))
                         .exitCode == 0;
     }
     ~SmallDisk()
@@ -193,7 +193,7 @@ TEST_F(SettingsFileTest, SaveOnAFullDiskKeepsTheOldFileWhole)
     if (!disk.Mounted()) GTEST_SKIP() << "no small filesystem can be mounted here";
     const std::wstring path = mountPoint / L"Config.ini";
     std::string old = "[OUTPUT]\r\nFilter=7\r\nDesDir=D:\\" + std::string(1000, 'o') + "\\\r\n[Other]\r\n";
-    for (int i = 0; i < 150; ++i) old += "Key" + std::to_string(i) + "=value\r\n";
+    for (int i = 0; i < 300; ++i) old += "Key" + std::to_string(i) + "=value\r\n";
     old += "[MP3]\r\nLameBits=3\r\n";
     ASSERT_GT(old.size(), 4096u);
     WriteBytes(path, old);
@@ -214,7 +214,7 @@ TEST_F(SettingsFileTest, SaveOnAFullDiskKeepsTheOldFileWhole)
     EXPECT_EQ(g_nLameBits, 14);
     EXPECT_EQ(g_strOutputFolder.GetLength(), 1014);
     WCHAR szValue[32];
-    ::GetPrivateProfileStringW(L"Other", L"Key149", L"", szValue, 32, path.c_str());
+    ::GetPrivateProfileStringW(L"Other", L"Key299", L"", szValue, 32, path.c_str());
     EXPECT_STREQ(szValue, L"value");
 }
 
