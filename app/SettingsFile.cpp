@@ -24,15 +24,6 @@ int ReadInt(LPCWSTR pszSection, LPCWSTR pszKey, int nDefault, int nMin, int nMax
     return nValue;
 }
 
-void WriteInt(LPCWSTR pszSection, LPCWSTR pszKey, int nValue, LPCWSTR pszPath)
-{
-    CString strValue;
-    strValue.Format(L"%d", nValue);
-    // A failed write is not reported (a read-only or vanished file): the next
-    // start simply uses what the file then holds.
-    ::WritePrivateProfileStringW(pszSection, pszKey, strValue, pszPath);
-}
-
 BOOL StartsWith(const std::vector<BYTE>& bytes, const BYTE* mark, size_t n)
 {
     return bytes.size() >= n && memcmp(bytes.data(), mark, n) == 0;
@@ -71,13 +62,20 @@ BOOL CreateSettingsFile(LPCWSTR pszPath, CFileException* pError)
     return TRUE;
 }
 
-BOOL ConvertSettingsFileToUnicode(LPCWSTR pszPath)
+namespace {
+
+// The file's text in whatever encoding it has (UTF-16 or UTF-8 with their
+// marks, else ANSI); a missing file reads as empty. *pbUtf16: it is UTF-16
+// already. FALSE when it cannot be read.
+BOOL ReadSettingsText(LPCWSTR pszPath, CString* pText, BOOL* pbUtf16)
 {
+    pText->Empty();
+    *pbUtf16 = FALSE;
     std::vector<BYTE> bytes;
     {
         CFile file;
         if (!file.Open(pszPath, CFile::modeRead | CFile::shareDenyWrite))
-            return ::GetFileAttributesW(pszPath) == INVALID_FILE_ATTRIBUTES && CreateSettingsFile(pszPath, NULL);
+            return ::GetFileAttributesW(pszPath) == INVALID_FILE_ATTRIBUTES;
         try {
             const ULONGLONG nLength = file.GetLength();
             if (nLength > 16 * 1024 * 1024) return FALSE;  // not a settings file of ours
@@ -89,41 +87,141 @@ BOOL ConvertSettingsFileToUnicode(LPCWSTR pszPath)
             return FALSE;
         }
     }
-    if (StartsWith(bytes, kUtf16Mark, sizeof(kUtf16Mark))) return TRUE;
-
+    if (StartsWith(bytes, kUtf16Mark, sizeof(kUtf16Mark))) {
+        *pbUtf16 = TRUE;
+        *pText = CString(reinterpret_cast<const WCHAR*>(bytes.data() + 2), static_cast<int>((bytes.size() - 2) / 2));
+        return TRUE;
+    }
     UINT nCodePage = CP_ACP;
     size_t nSkip = 0;
     if (StartsWith(bytes, kUtf8Mark, sizeof(kUtf8Mark))) {
         nCodePage = CP_UTF8;
         nSkip = sizeof(kUtf8Mark);
     }
-    const char* pText = reinterpret_cast<const char*>(bytes.data()) + nSkip;
+    const char* pBytes = reinterpret_cast<const char*>(bytes.data()) + nSkip;
     const int nBytes = static_cast<int>(bytes.size() - nSkip);
-    std::vector<WCHAR> text(static_cast<size_t>(nBytes) + 1);
-    const int nChars = nBytes ? ::MultiByteToWideChar(nCodePage, 0, pText, nBytes, text.data(), nBytes) : 0;
-    if (nBytes && nChars == 0) return FALSE;
+    if (nBytes == 0) return TRUE;
+    std::vector<WCHAR> text(static_cast<size_t>(nBytes));
+    const int nChars = ::MultiByteToWideChar(nCodePage, 0, pBytes, nBytes, text.data(), nBytes);
+    if (nChars == 0) return FALSE;
+    *pText = CString(text.data(), nChars);
+    return TRUE;
+}
 
-    // Written beside the file and moved over it, so that a failure never
-    // leaves a half-written settings file.
+// Writes the text as UTF-16 to a file beside pszPath and moves that over
+// pszPath only when every write succeeded: a full disk or a failing device
+// leaves the old file whole instead of a cut one.
+BOOL ReplaceWithUtf16File(LPCWSTR pszPath, const CString& strText)
+{
     const CString strTemp = CString(pszPath) + L".new";
-    {
-        CFile file;
-        if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite)) return FALSE;
-        try {
-            file.Write(kUtf16Mark, sizeof(kUtf16Mark));
-            file.Write(text.data(), static_cast<UINT>(nChars * sizeof(WCHAR)));
-            file.Close();
-        } catch (CFileException* e) {
-            e->Delete();
-            ::DeleteFileW(strTemp);
-            return FALSE;
-        }
+    CFile file;
+    if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite)) return FALSE;
+    try {
+        file.Write(kUtf16Mark, sizeof(kUtf16Mark));
+        file.Write(static_cast<LPCWSTR>(strText), static_cast<UINT>(strText.GetLength() * sizeof(WCHAR)));
+        file.Flush();
+        file.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        file.Abort();
+        ::DeleteFileW(strTemp);
+        return FALSE;
     }
     if (!::MoveFileExW(strTemp, pszPath, MOVEFILE_REPLACE_EXISTING)) {
         ::DeleteFileW(strTemp);
         return FALSE;
     }
     return TRUE;
+}
+
+// The name of a section line ("[name]", blanks around), else FALSE.
+BOOL SectionName(const CString& strLine, CString* pName)
+{
+    CString strTrimmed(strLine);
+    strTrimmed.Trim();
+    const int nClose = strTrimmed.Find(L']');
+    if (strTrimmed.IsEmpty() || strTrimmed[0] != L'[' || nClose < 0) return FALSE;
+    *pName = strTrimmed.Mid(1, nClose - 1);
+    pName->Trim();
+    return TRUE;
+}
+
+// Whether a line is an entry of this key (case and blanks around ignored).
+BOOL IsKeyLine(const CString& strLine, LPCWSTR pszKey)
+{
+    const int nEqual = strLine.Find(L'=');
+    if (nEqual < 0) return FALSE;
+    CString strKey = strLine.Left(nEqual);
+    strKey.Trim();
+    return strKey.CompareNoCase(pszKey) == 0;
+}
+
+// Sets key=value in a section of the settings text as the profile functions
+// do: the key's first line in its section is replaced, a missing key goes
+// after the section's last entry, a missing section at the end. Every other
+// line stays as it is.
+void SetSettingsValue(std::vector<CString>& lines, LPCWSTR pszSection, LPCWSTR pszKey, const CString& strValue)
+{
+    const CString strEntry = CString(pszKey) + L"=" + strValue;
+    size_t nInsert = lines.size();
+    bool bInSection = false, bFound = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        CString strName;
+        if (SectionName(lines[i], &strName)) {
+            if (bInSection) break;
+            bInSection = strName.CompareNoCase(pszSection) == 0;
+            if (bInSection) {
+                bFound = true;
+                nInsert = i + 1;
+            }
+            continue;
+        }
+        if (!bInSection) continue;
+        if (IsKeyLine(lines[i], pszKey)) {
+            lines[i] = strEntry;
+            return;
+        }
+        CString strTrimmed(lines[i]);
+        if (!strTrimmed.Trim().IsEmpty()) nInsert = i + 1;
+    }
+    if (!bFound) {
+        lines.push_back(CString(L"[") + pszSection + L"]");
+        nInsert = lines.size();
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(nInsert), strEntry);
+}
+
+std::vector<CString> SplitLines(const CString& strText)
+{
+    std::vector<CString> lines;
+    int nStart = 0;
+    while (nStart < strText.GetLength()) {
+        int nEnd = strText.Find(L'\n', nStart);
+        if (nEnd < 0) nEnd = strText.GetLength();
+        CString strLine = strText.Mid(nStart, nEnd - nStart);
+        if (!strLine.IsEmpty() && strLine[strLine.GetLength() - 1] == L'\r') strLine = strLine.Left(strLine.GetLength() - 1);
+        lines.push_back(strLine);
+        nStart = nEnd + 1;
+    }
+    return lines;
+}
+
+CString Decimal(int nValue)
+{
+    CString strValue;
+    strValue.Format(L"%d", nValue);
+    return strValue;
+}
+
+}  // namespace
+
+BOOL ConvertSettingsFileToUnicode(LPCWSTR pszPath)
+{
+    if (::GetFileAttributesW(pszPath) == INVALID_FILE_ATTRIBUTES) return CreateSettingsFile(pszPath, NULL);
+    CString strText;
+    BOOL bUtf16 = FALSE;
+    if (!ReadSettingsText(pszPath, &strText, &bUtf16)) return FALSE;
+    return bUtf16 || ReplaceWithUtf16File(pszPath, strText);
 }
 
 BOOL ParseSettingInt(LPCWSTR pszText, int* pnValue)
@@ -155,19 +253,26 @@ void ReadSettingsFile(LPCWSTR pszPath)
     const CString strDefault = GetDefaultOutputFolder();
     WCHAR szFolder[1024];
     ::GetPrivateProfileStringW(kOutput, L"DesDir", strDefault, szFolder, 1024, pszPath);
-    g_strOutputFolder = szFolder;
+    g_strOutputFolder = StoredOutputFolder(szFolder);
 }
 
-void WriteSettingsFile(LPCWSTR pszPath)
+BOOL WriteSettingsFile(LPCWSTR pszPath)
 {
-    // Without the conversion the profile functions would create (or keep) an
-    // ANSI file and turn every character outside the code page into '?'.
-    ConvertSettingsFileToUnicode(pszPath);
-    WriteInt(kOutput, L"Filter", g_nFilter, pszPath);
-    ::WritePrivateProfileStringW(kOutput, L"DesDir", g_strOutputFolder, pszPath);
-    WriteInt(kMp3, L"LameBits", g_nLameBits, pszPath);
-    WriteInt(kMp3, L"LameChannel", g_nLameChannel, pszPath);
-    WriteInt(kMp3, L"Freq", g_nFreq, pszPath);
+    // The whole file is rewritten as UTF-16, so that an output folder with
+    // characters outside the ANSI code page survives, and replaced only once
+    // it is whole.
+    CString strText;
+    BOOL bUtf16 = FALSE;
+    if (!ReadSettingsText(pszPath, &strText, &bUtf16)) return FALSE;
+    std::vector<CString> lines = SplitLines(strText);
+    SetSettingsValue(lines, kOutput, L"Filter", Decimal(g_nFilter));
+    SetSettingsValue(lines, kOutput, L"DesDir", g_strOutputFolder);
+    SetSettingsValue(lines, kMp3, L"LameBits", Decimal(g_nLameBits));
+    SetSettingsValue(lines, kMp3, L"LameChannel", Decimal(g_nLameChannel));
+    SetSettingsValue(lines, kMp3, L"Freq", Decimal(g_nFreq));
+    CString strNew;
+    for (const CString& strLine : lines) strNew += strLine + L"\r\n";
+    return ReplaceWithUtf16File(pszPath, strNew);
 }
 
 CString FormatEncoderStatus(int nFreq, int nLameChannel, int nLameBits)
@@ -181,6 +286,13 @@ CString FormatEncoderStatus(int nFreq, int nLameChannel, int nLameBits)
     static const wchar_t* const kChannels[] = {L" Automatic Channel;", L" Mono;", L" Stereo;"};
     if (nLameChannel >= 0 && nLameChannel <= 2) strText += kChannels[nLameChannel];
     return L"  " + strText;
+}
+
+CString StoredOutputFolder(const CString& strFolder)
+{
+    CString strStored(strFolder);
+    strStored.Replace(L'/', L'\\');
+    return WithTrailingBackslash(strStored);
 }
 
 CString WithTrailingBackslash(const CString& strFolder)

@@ -22,11 +22,13 @@ BOOL CreateSettingsFile(LPCWSTR pszPath, CFileException* pError);
 BOOL ConvertSettingsFileToUnicode(LPCWSTR pszPath);
 
 // Reads every key into the settings variables; a missing key, or a value that
-// is not a number or lies outside its range, gives that key's default. Raises
+// is not a number or lies outside its range, gives that key's default. The
+// output folder is brought to the form the options dialog stores. Raises
 // what the string operations raise (CMemoryException).
 void ReadSettingsFile(LPCWSTR pszPath);
-// Writes the five settings, as UTF-16.
-void WriteSettingsFile(LPCWSTR pszPath);
+// Writes the five settings, as UTF-16, keeping the file's other lines; the
+// file is replaced whole or not at all (FALSE: it stays as it was).
+BOOL WriteSettingsFile(LPCWSTR pszPath);
 
 // A decimal integer as the file holds it (blanks around, an optional sign);
 // FALSE for anything else.
@@ -35,6 +37,9 @@ BOOL ParseSettingInt(LPCWSTR pszText, int* pnValue);
 // The output folder as the options dialog stores it: ending in one backslash
 // (a drive root such as "C:\\" already does). Empty stays empty.
 CString WithTrailingBackslash(const CString& strFolder);
+// A folder read from the file in that form: '/' read as '\', one trailing
+// backslash.
+CString StoredOutputFolder(const CString& strFolder);
 
 // "  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;" and the like.
 CString FormatEncoderStatus(int nFreq, int nLameChannel, int nLameBits);

@@ -61,9 +61,8 @@ void CBatchRunState::ConvertTasks()
         wnd.SetWindowText(strTitle);
 
         CConversionTask task(m_arrTasks[m_nCurTask]);
-        const CString strFolder = task.m_strDstPath.Left(task.m_strDstPath.ReverseFind(L'\\'));
-        // A relative or empty folder would name one in the current folder.
-        if (!IsAbsolutePath(strFolder) || (!PathFileExistsW(strFolder) && !CreateFolderPath(strFolder))) {
+        const CString strFolder = FolderOfDestination(task.m_strDstPath);
+        if (!EnsureOutputFolder(strFolder)) {
             PostConvertLogF(LOG_ERROR, L"Fail to create folder %s !", (LPCWSTR)strFolder);
             m_bRunning = FALSE;
             return;

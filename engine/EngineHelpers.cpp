@@ -45,6 +45,18 @@ BOOL IsAbsolutePath(LPCWSTR pszPath)
     return bDrive || (bSeparator(pszPath[0]) && bSeparator(pszPath[1]));
 }
 
+CString FolderOfDestination(const CString& strDstPath)
+{
+    const int nCut = strDstPath.ReverseFind(L'\\');
+    if (nCut == 2 && strDstPath[1] == L':') return strDstPath.Left(nCut + 1);
+    return strDstPath.Left(nCut < 0 ? 0 : nCut);
+}
+
+BOOL EnsureOutputFolder(LPCWSTR pszFolder)
+{
+    return IsAbsolutePath(pszFolder) && (PathFileExistsW(pszFolder) || CreateFolderPath(pszFolder));
+}
+
 CString MakeUniquePath(CString strPath)
 {
     const int dot = strPath.ReverseFind(L'.');

@@ -11,6 +11,16 @@ BOOL CreateFolderPath(LPCWSTR pszPath);
 // (\\server). Relative, drive-relative and root-relative paths are not.
 BOOL IsAbsolutePath(LPCWSTR pszPath);
 
+// The folder of a destination path: the text before its last backslash, but
+// the root itself ("E:\") for a file in a drive root, since a bare "E:"
+// names the current folder of that drive.
+CString FolderOfDestination(const CString& strDstPath);
+
+// Makes sure an output folder exists, creating it and its missing parents;
+// a relative or empty folder is refused, as it would depend on the current
+// folder.
+BOOL EnsureOutputFolder(LPCWSTR pszFolder);
+
 // The first free "%s (%d)%s" variant of a path (n = 2, 3, ...), split at its
 // last '.'; the path itself is not tested.
 CString MakeUniquePath(CString strPath);

@@ -72,8 +72,8 @@ TEST(Options, ListsLabelsAndTheCurrentSettingsFromCtrlO)
     EXPECT_EQ(Narrow(dlg.Text(IDC_CHANNEL_LABEL)), "Channel Mode:");
     EXPECT_EQ(Narrow(dlg.Text(IDC_BITRATE_LABEL)), "Bits per Second:");
     EXPECT_EQ(Narrow(dlg.Text(IDC_BITRATE_NOTE)), "NOTE: The Bitrate is Estimated  for Stereo 44100 Hz.");
-    // The folder as stored (no backslash added before OK), in a box the user cannot type into.
-    EXPECT_EQ(Narrow(dlg.Folder()), "D:\\Out");
+    // The folder in the form the dialog stores it, in a box the user cannot type into.
+    EXPECT_EQ(Narrow(dlg.Folder()), "D:\\Out\\");
     EXPECT_FALSE(::IsWindowEnabled(dlg.Item(IDC_OUTPUT_FOLDER)));
     EXPECT_EQ(q.app.Read().ComboItems(dlg.Item(IDC_FREQUENCY)), kFrequencyItems);
     EXPECT_EQ(q.app.Read().ComboItems(dlg.Item(IDC_CHANNEL_MODE)), kChannelItems);
@@ -88,11 +88,11 @@ TEST(Options, ListsLabelsAndTheCurrentSettingsFromCtrlO)
 
     const Options again = OpenOptions(q.app);
     EXPECT_EQ(again.Selections(), (std::vector<int>{8, 2, 13}));
-    EXPECT_EQ(Narrow(again.Folder()), "D:\\Out");
+    EXPECT_EQ(Narrow(again.Folder()), "D:\\Out\\");
     again.End(IDCANCEL);
     EXPECT_EQ(q.Close(), 1u);
     const std::vector<std::wstring> lines = SettingsLines();
-    for (const wchar_t* line : {L"DesDir=D:\\Out", L"LameBits=13", L"LameChannel=2", L"Freq=8"})
+    for (const wchar_t* line : {L"DesDir=D:\\Out\\", L"LameBits=13", L"LameChannel=2", L"Freq=8"})
         EXPECT_TRUE(HasLine(lines, line)) << Narrow(line);
 }
 

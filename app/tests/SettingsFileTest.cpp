@@ -130,7 +130,104 @@ TEST_F(SettingsFileTest, OutputFolderAsStoredAndCutAt1023Characters)
     const std::string longFolder = "D:\\" + std::string(1100, 'a');
     WriteBytes(m_path, "[OUTPUT]\r\nDesDir=" + longFolder + "\r\n");
     ReadSettingsFile(m_path.c_str());
-    EXPECT_EQ(Narrow(static_cast<LPCWSTR>(g_strOutputFolder)), longFolder.substr(0, 1023));
+    EXPECT_EQ(Narrow(static_cast<LPCWSTR>(g_strOutputFolder)), longFolder.substr(0, 1023) + "\\");
+}
+
+// A folder typed into the file by hand is read in the form the options dialog
+// stores: backslashes, one at the end.
+TEST_F(SettingsFileTest, HandEditedOutputFolderTakesTheStoredForm)
+{
+    const struct {
+        const char* stored;
+        const char* folder;
+    } cases[] = {
+        {"D:\\Music", "D:\\Music\\"}, {"D:/Music/", "D:\\Music\\"}, {"D:/Music", "D:\\Music\\"},
+        {"E:\\", "E:\\"},             {"E:", "E:\\"},               {"//server/share", "\\\\server\\share\\"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(m_path, std::string("[OUTPUT]\r\nDesDir=") + c.stored + "\r\n");
+        ReadSettingsFile(m_path.c_str());
+        EXPECT_EQ(Narrow(static_cast<LPCWSTR>(g_strOutputFolder)), c.folder) << c.stored;
+    }
+}
+
+// A small filesystem of its own, mounted over a folder (needs the right to
+// mount, which root has); unmounted when the object goes.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::wstring& folder) : m_unix(testing_support::UnixPath(folder))
+    {
+        m_mounted = testing_support::RunHost("mount -t tmpfs -o size=64k tmpfs " + testing_support::ShellQuote(m_unix))
+                        .exitCode == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted) testing_support::RunHost("umount " + testing_support::ShellQuote(m_unix));
+    }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_unix;
+    bool m_mounted = false;
+};
+
+// Fills a disk until a write fails; the bytes written.
+size_t Fill(const std::wstring& path)
+{
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    const std::string block(512, 'x');
+    size_t total = 0;
+    DWORD n = 0;
+    while (::WriteFile(h, block.data(), DWORD(block.size()), &n, NULL) && n == block.size()) total += n;
+    ::CloseHandle(h);
+    return total;
+}
+
+// A save on a full disk leaves the old file whole, and nothing beside it; once
+// there is room the same save replaces it.
+TEST_F(SettingsFileTest, SaveOnAFullDiskKeepsTheOldFileWhole)
+{
+    TempDir mountPoint(L"disk");
+    SmallDisk disk(mountPoint.Path());
+    if (!disk.Mounted()) GTEST_SKIP() << "no small filesystem can be mounted here";
+    const std::wstring path = mountPoint / L"Config.ini";
+    std::string old = "[OUTPUT]\r\nFilter=7\r\nDesDir=D:\\" + std::string(1000, 'o') + "\\\r\n[Other]\r\n";
+    for (int i = 0; i < 300; ++i) old += "Key" + std::to_string(i) + "=value\r\n";
+    old += "[MP3]\r\nLameBits=3\r\n";
+    ASSERT_GT(old.size(), 4096u);
+    WriteBytes(path, old);
+    ASSERT_GT(Fill(mountPoint / L"filler"), 0u);
+
+    g_nFilter = 7;
+    g_nLameBits = 14;
+    g_strOutputFolder = CString(L"D:\\") + CString(L'n', 1010) + L"\\";
+    EXPECT_FALSE(WriteSettingsFile(path.c_str()));
+    EXPECT_EQ(ReadWholeFile(path), old);
+    EXPECT_TRUE(testing_support::FilesIn(mountPoint.Path()) == (std::vector<std::wstring>{L"Config.ini", L"filler"}));
+
+    ASSERT_TRUE(::DeleteFileW((mountPoint / L"filler").c_str()));
+    EXPECT_TRUE(WriteSettingsFile(path.c_str()));
+    g_nLameBits = 0;
+    g_strOutputFolder = L"";
+    ReadSettingsFile(path.c_str());
+    EXPECT_EQ(g_nLameBits, 14);
+    EXPECT_EQ(g_strOutputFolder.GetLength(), 1014);
+    WCHAR szValue[32];
+    ::GetPrivateProfileStringW(L"Other", L"Key299", L"", szValue, 32, path.c_str());
+    EXPECT_STREQ(szValue, L"value");
+}
+
+// Where no disk can be filled: a save whose new file cannot be written (a
+// folder holds its name) keeps the old file as it was.
+TEST_F(SettingsFileTest, SaveThatCannotWriteKeepsTheOldFile)
+{
+    const std::string old = "[OUTPUT]\r\nFilter=7\r\n[MP3]\r\nLameBits=3\r\n";
+    WriteBytes(m_path, old);
+    ASSERT_TRUE(::CreateDirectoryW((m_path + L".new").c_str(), NULL));
+    g_nLameBits = 14;
+    EXPECT_FALSE(WriteSettingsFile(m_path.c_str()));
+    EXPECT_EQ(ReadWholeFile(m_path), old);
 }
 
 TEST_F(SettingsFileTest, NewFileHoldsTheSevenLinesInOrder)

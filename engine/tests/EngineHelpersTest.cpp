@@ -156,6 +156,38 @@ TEST(IsAbsolutePath, OnlyADriveRootOrAUncPath)
     for (const auto& c : cases) EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << Narrow(c.path);
 }
 
+// The folder that the batch worker checks for a destination in each kind of
+// output folder, and whether the check lets the file start. A drive root keeps
+// its backslash; a bare drive, a relative or an empty folder is refused and
+// creates nothing in the current folder.
+TEST(OutputFolder, FolderOfTheDestinationAndItsCheck)
+{
+    TempDir cwd;
+    ASSERT_TRUE(SetCurrentDirectoryW(cwd.Path().c_str()));
+    const struct {
+        const wchar_t* outputFolder;
+        const wchar_t* checked;
+        BOOL absolute;
+    } cases[] = {
+        {L"C:\\", L"C:\\", TRUE},
+        {L"C:", L"", FALSE},
+        {L"\\\\server\\share\\", L"\\\\server\\share", TRUE},
+        {L"rel\\out\\", L"rel\\out", FALSE},
+        {L"", L"", FALSE},
+        {L"C:\\windows\\", L"C:\\windows", TRUE},
+    };
+    for (const auto& c : cases) {
+        const CString strFolder = FolderOfDestination(CString(c.outputFolder) + L"song.mp3");
+        EXPECT_EQ(Narrow(LPCWSTR(strFolder)), Narrow(c.checked)) << Narrow(c.outputFolder);
+        EXPECT_EQ(IsAbsolutePath(strFolder), c.absolute) << Narrow(c.outputFolder);
+        // A share that no server answers is left to the system; the rest are local.
+        if (c.outputFolder[0] != L'\\') EXPECT_EQ(EnsureOutputFolder(strFolder), c.absolute) << Narrow(c.outputFolder);
+    }
+    EXPECT_TRUE(FilesIn(cwd.Path()).empty());
+    EXPECT_FALSE(IsFolder(cwd / L"rel"));
+    ASSERT_TRUE(SetCurrentDirectoryW(ProgramDir().c_str()));
+}
+
 // Writes text into a file that must not exist yet.
 void Plant(const std::wstring& path, const char* text)
 {

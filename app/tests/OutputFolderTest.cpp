@@ -1,0 +1,93 @@
+// Output folders that a user may give Quillary beyond the usual ones: a drive
+// root, and folders typed into "Config.ini" by hand. Each converts a file
+// through the window into that folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppDriver.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int IDC_DEST_PATH = 1093;
+
+void WriteOutputFolder(const std::wstring& folder)
+{
+    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n"));
+}
+
+// Converts short.wma from a new Quillary (settings already written) and
+// returns the log's texts.
+std::vector<std::wstring> ConvertOne(const TempDir& in)
+{
+    Converting q;
+    q.Add(in.Path(), {L"song.wma"});
+    q.app.PressKey(VK_F3);
+    HWND dlg = q.WaitForFinished(q.WaitForProgress());
+    std::vector<std::wstring> texts;
+    for (const auto& row : q.Log(dlg)) texts.push_back(row[3]);
+    q.app.Click(dlg, IDCANCEL);
+    EXPECT_TRUE(q.WaitForNoProgress());
+    return texts;
+}
+
+void ExpectMp3(const std::wstring& path)
+{
+    const AudioInfo info = ProbeAudio(path);
+    ASSERT_TRUE(info.ok) << Narrow(path);
+    EXPECT_EQ(info.codec, "mp3");
+}
+
+}  // namespace
+
+// R:\ of the test's prefix is a temporary folder (dosdevices/r: links to it),
+// as a USB stick's drive is; chosen in the options dialog, it converts as any
+// folder does.
+TEST(OutputFolder, DriveRootConvertsLikeAnyFolder)
+{
+    TempDir in(L"in"), stick(L"stick");
+    ASSERT_TRUE(::CopyFileW(FixturePath(L"short.wma").c_str(), (in / L"song.wma").c_str(), FALSE));
+    const HostResult link = RunHost("ln -sfn " + ShellQuote(UnixPath(stick.Path())) + " \"$WINEPREFIX/dosdevices/r:\"");
+    ASSERT_EQ(link.exitCode, 0) << link.output;
+    ASSERT_TRUE(WaitUntil([] { return ::GetFileAttributesW(L"R:\\") != INVALID_FILE_ATTRIBUTES; }));
+    WriteOutputFolder(L"R:\\");
+
+    const std::vector<std::wstring> log = ConvertOne(in);
+    EXPECT_NE(std::find(log.begin(), log.end(), L"Destination: R:\\song.mp3."), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), L"Converting status: OK."), log.end());
+    EXPECT_EQ(FilesIn(stick.Path()), std::vector<std::wstring>{L"song.mp3"});
+    ExpectMp3(stick / L"song.mp3");
+    RunHost("rm -f \"$WINEPREFIX/dosdevices/r:\"");
+}
+
+// "DesDir" without its trailing backslash, or with forward slashes: the MP3
+// goes into that folder, not beside it.
+TEST(OutputFolder, HandEditedFolderInConfigIni)
+{
+    TempDir in(L"in"), out(L"out");
+    ASSERT_TRUE(::CopyFileW(FixturePath(L"short.wma").c_str(), (in / L"song.wma").c_str(), FALSE));
+    std::wstring forward = out.Path() + L"Slashed/";
+    for (wchar_t& c : forward)
+        if (c == L'\\') c = L'/';
+    const struct {
+        std::wstring stored, folder;
+    } cases[] = {
+        {out.Path() + L"Music", out.Path() + L"Music\\"},
+        {forward, out.Path() + L"Slashed\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.stored));
+        WriteOutputFolder(c.stored);
+        const std::vector<std::wstring> log = ConvertOne(in);
+        EXPECT_NE(std::find(log.begin(), log.end(), L"Destination: " + c.folder + L"song.mp3."), log.end());
+        EXPECT_EQ(FilesIn(c.folder), std::vector<std::wstring>{L"song.mp3"});
+        ExpectMp3(c.folder + L"song.mp3");
+    }
+    EXPECT_TRUE(FilesIn(out.Path()).empty());  // nothing beside the folders
+}
