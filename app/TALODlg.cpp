@@ -106,8 +106,7 @@ BOOL CTALODlg::OnInitDialog()
     ::CoInitialize(NULL);  // OLE is initialised already; paired with the close
     g_bVistaOrLater = LOBYTE(LOWORD(::GetVersion())) >= 6 ? 1 : 0;
     m_bClosing = 0;
-    int nWma = AUDIO_FORMAT_WMA;
-    g_mapFormatByExtension.SetAt(L"WMA", nWma);
+    g_mapFormatByExtension.SetAt(L"WMA", AUDIO_FORMAT_WMA);
 
     g_strOutputFolder = GetDefaultOutputFolder();
     g_strSettingsFolder = GetSettingsFolder();

@@ -33,9 +33,11 @@ dist=$top/build/dist
 for tool in ffmpeg ffprobe lame; do command -v $tool >/dev/null || { echo "$tool is missing" >&2; exit 1; }; done
 
 source "$top/scripts/wine-env"
-trap 'quillary_wine_cleanup; rm -rf "$work"' EXIT
+work=
+trap 'quillary_wine_cleanup; [ -z "$work" ] || rm -rf "$work"' EXIT
+quillary_wine_setup
 work=$(mktemp -d)
-wine=/usr/lib/wine/wine64
+wine=$QUILLARY_WINE
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 "$wine" regsvr32 /s "$(winpath "$dist/NCTWMAFile2.dll")"
 

@@ -6,6 +6,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/wine-env"
 trap quillary_wine_cleanup EXIT
+quillary_wine_setup
 export QUILLARY_USER_PREFIX=$top/build/wineprefix-user
 "$top/testing/wine-user-prefix" "$QUILLARY_USER_PREFIX" "$top/build/dist/NCTWMAFile2.dll"
 program=$1

@@ -1,5 +1,5 @@
-// The batch worker: converts the progress dialog's tasks one after the other
-// on a thread of its own and reports to the dialog.
+// The batch worker: converts the batch run state's tasks one after the other
+// on a thread of its own and reports to the run's window.
 #include "BatchRunState.h"
 
 #include "EngineHelpers.h"

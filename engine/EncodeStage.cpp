@@ -1,6 +1,6 @@
 // The last stage of a conversion, on the encoder thread: reads the encode
 // ring, encodes with "lame_enc.dll" into the MP3 file, counts the encoded
-// samples in the progress dialog's run state and reports the progress.
+// samples in the batch run state and reports the progress.
 #include "ConversionTask.h"
 
 #include "BatchRunState.h"

@@ -8,7 +8,7 @@
 
 class CWinThread;
 
-// Posts one line to the progress dialog's log; kind LOG_INFO or LOG_ERROR.
+// Posts one line to the run's log window (the progress dialog); kind LOG_INFO or LOG_ERROR.
 void PostConvertLog(LPARAM nKind, const CString& strLine);
 
 template <typename... Args>
@@ -36,7 +36,7 @@ BOOL RunCatchingAll(Fn fn)
 
 // Starts a stage thread with normal priority and the default stack, created
 // suspended, publishes it in slot and then resumes it. The thread object
-// outlives the thread (the progress dialog deletes it). FALSE when the thread
+// outlives the thread (the batch run state deletes it). FALSE when the thread
 // cannot be started.
 BOOL StartStageThread(UINT (*pfnThreadProc)(LPVOID), LPVOID pParam, std::atomic<CWinThread*>& slot);
 

@@ -1,5 +1,6 @@
-// A lock-free ring of samples with one writer thread and N reader positions.
-// The writer publishes samples by a release store of its index and the reader
+// A lock-free ring of samples with one writer thread and N readers, each with
+// a position of its own; the writer never passes the reader furthest behind.
+// The writer publishes samples by a release store of its index and a reader
 // frees slots by a release store of its own; each side loads the other's index
 // with acquire, so copied samples are always complete when they become visible.
 #pragma once
@@ -31,17 +32,14 @@ public:
                         m_nRead[nReader].load(std::memory_order_relaxed));
     }
 
-    // Free space, measured against reader 0.
-    uint32_t GetFree() const
-    {
-        return Free(m_nRead[0].load(std::memory_order_acquire), m_nWrite.load(std::memory_order_relaxed));
-    }
+    // Free space: the slots every reader has taken.
+    uint32_t GetFree() const { return FreeBefore(m_nWrite.load(std::memory_order_relaxed)); }
 
     // Stores as many of the elements as fit; returns how many it stored.
     uint32_t Write(const T* pSrc, uint32_t nCount)
     {
         const uint32_t w = m_nWrite.load(std::memory_order_relaxed);
-        const uint32_t free = Free(m_nRead[0].load(std::memory_order_acquire), w);
+        const uint32_t free = FreeBefore(w);
         if (nCount > free) nCount = free;
         if (nCount == 0) return 0;
         const uint32_t first = nCount < m_nSize - w ? nCount : m_nSize - w;
@@ -81,9 +79,19 @@ private:
         return w >= r ? w - r : uint32_t(uint64_t(m_nSize) - r + w);
     }
     // Formed in 64 bits so that a ring near 2^32 slots does not wrap.
-    uint32_t Free(uint32_t r0, uint32_t w) const
+    uint32_t Free(uint32_t r, uint32_t w) const
     {
-        return uint32_t((uint64_t(r0) + m_nSize - w - 1) % m_nSize);
+        return uint32_t((uint64_t(r) + m_nSize - w - 1) % m_nSize);
+    }
+    // What the writer at w may fill: bounded by the reader furthest behind.
+    uint32_t FreeBefore(uint32_t w) const
+    {
+        uint32_t nFree = UINT32_MAX;
+        for (const auto& r : m_nRead) {
+            const uint32_t f = Free(r.load(std::memory_order_acquire), w);
+            if (f < nFree) nFree = f;
+        }
+        return nFree;
     }
 
     T* m_pData;

@@ -1,5 +1,6 @@
-// The sample ring: capacity, zero-filling reads, wrap-around, and one writer and
-// one reader on two threads moving every sample once and in order.
+// The sample ring: capacity, the writer bounded by its slowest reader,
+// zero-filling reads, wrap-around, and one writer and one reader on two
+// threads moving every sample once and in order.
 #include "RingBuffer.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,22 @@ TEST(RingBuffer, HoldsItsCapacityAndNoMore)
     EXPECT_EQ(ring.Write(five, 1), 0u);
     EXPECT_EQ(ring.GetReadable(0), 4u);
     EXPECT_EQ(ring.GetFree(), 0u);
+}
+
+TEST(RingBuffer, TheReaderFurthestBehindBoundsTheWriter)
+{
+    RingBuffer<int, 2> ring(4);
+    const int four[4] = {1, 2, 3, 4};
+    EXPECT_EQ(ring.Write(four, 4), 4u);
+    int out[4];
+    EXPECT_EQ(ring.Read(out, 3, 1), 3u);  // reader 1 ahead, reader 0 has taken nothing
+    EXPECT_EQ(ring.GetFree(), 0u);
+    EXPECT_EQ(ring.Write(four, 1), 0u);
+    EXPECT_EQ(ring.Read(out, 2, 0), 2u);  // now reader 0 is furthest behind
+    EXPECT_EQ(ring.GetFree(), 2u);
+    EXPECT_EQ(ring.Write(four, 4), 2u);
+    EXPECT_EQ(ring.GetReadable(0), 4u);
+    EXPECT_EQ(ring.GetReadable(1), 3u);
 }
 
 TEST(RingBuffer, ShortReadZeroFillsTheRest)

@@ -50,7 +50,7 @@ std::basic_string<C> Convert(const wchar_t* s, int len) {
         return Narrow(s, len);
 }
 
-// Width-specific pieces of the C runtime and the platform.
+// Width-specific functions of the C runtime and the platform.
 struct Rt {
     static int Count(const wchar_t* f, va_list a) { return _vscwprintf(f, a); }
     static int Count(const char* f, va_list a) { return _vscprintf(f, a); }

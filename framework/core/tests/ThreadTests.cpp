@@ -75,7 +75,7 @@ TEST(CWinThread, EndedAutoDeleteThreadsStayWaitable) {
     ASSERT_TRUE(w1 && w2);
 
     for (int i = 0; i < kThreads; ++i) {
-        // Half start suspended and are switched to auto-delete before they run, as the engine does.
+        // Half start suspended and are switched to auto-delete before they run.
         const bool suspended = (i % 2) == 0;
         CWinThread* t = AfxBeginThread(SleepThenEnd, reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(i)),
                                        THREAD_PRIORITY_NORMAL, 0, suspended ? CREATE_SUSPENDED : 0);
