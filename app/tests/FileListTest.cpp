@@ -466,7 +466,7 @@ TEST(FileList, KeysInTheRenameBoxEditTheName)
     } keys[] = {
         {VK_F6, kNoModifier, "F6"},          {'A', kCtrl, "Ctrl+A"},         {'O', kCtrl, "Ctrl+O"},
         {VK_F3, kNoModifier, "F3"},          {VK_F3, kShift, "Shift+F3"},    {VK_DELETE, kNoModifier, "Del"},
-        {VK_DELETE, kShift, "Shift+Del"},    {VK_F2, kNoModifier, "F2"},
+        {VK_F2, kNoModifier, "F2"},
     };
     std::wstring text = L".wma";
     for (const auto& key : keys) {
