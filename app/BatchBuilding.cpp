@@ -21,14 +21,16 @@ void CTALODlg::OnConvertSelected()
 
 void CTALODlg::OnDblClkFileList(NMHDR*, LRESULT*)
 {
-    if (m_wndList.CountItemsWithStates(ITEMSTATE_SELECTED) != 0) Convert(TRUE);
+    // A double click that converted leaves no edit box over the name once the
+    // progress dialog has closed: a key and Enter would rename the source.
+    if (m_wndList.CountItemsWithStates(ITEMSTATE_SELECTED) != 0 && Convert(TRUE)) m_wndList.CancelClickEdit();
 }
 
-void CTALODlg::Convert(BOOL bSelectedOnly)
+BOOL CTALODlg::Convert(BOOL bSelectedOnly)
 {
     // A load or a sort may still move or add rows.
-    if (g_bListBusy || m_bLoading || IsLoaderRunning()) return;
-    if (!bSelectedOnly && m_wndList.CountItemsWithStates(ITEMSTATE_ANY) < 1) return;
+    if (g_bListBusy || m_bLoading || IsLoaderRunning()) return FALSE;
+    if (!bSelectedOnly && m_wndList.CountItemsWithStates(ITEMSTATE_ANY) < 1) return FALSE;
 
     CConvProg dlg(NULL);
     dlg.m_nTotalSamples = 0;
@@ -46,5 +48,7 @@ void CTALODlg::Convert(BOOL bSelectedOnly)
         dlg.m_nTotalSamples += task.m_nOutSamples;
         dlg.m_arrTasks.Add(task);
     }
-    if (dlg.m_arrTasks.GetSize() > 0) dlg.DoModal();
+    if (dlg.m_arrTasks.GetSize() == 0) return FALSE;
+    dlg.DoModal();
+    return TRUE;
 }

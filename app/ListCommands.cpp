@@ -11,9 +11,13 @@
 namespace {
 
 // Characters that a file name cannot hold; a rename takes a name, not a path.
+// The system drops trailing dots and blanks from a name (which also rules out
+// "." and ".."): the file would not get the name the list shows.
 bool IsPlainFileName(const CString& strName)
 {
-    if (strName.IsEmpty() || strName == L"." || strName == L"..") return false;
+    if (strName.IsEmpty()) return false;
+    const wchar_t chLast = strName[strName.GetLength() - 1];
+    if (chLast == L'.' || chLast == L' ') return false;
     return strName.FindOneOf(L"\\/:*?\"<>|") < 0;
 }
 

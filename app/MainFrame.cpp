@@ -191,7 +191,10 @@ void CTALODlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT /*nIndex*/, BOOL /*bSysMe
 
 BOOL CTALODlg::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_hAccel && ::TranslateAcceleratorW(m_hWnd, m_hAccel, pMsg)) return TRUE;
+    // Keys typed into the list's edit box are the edit's: Del, Ctrl+A, F2...
+    // are text editing there, not the list's commands.
+    const bool bToEditBox = m_wndList.IsEditing() && pMsg->hwnd == m_wndList.GetEditBox()->GetSafeHwnd();
+    if (!bToEditBox && m_hAccel && ::TranslateAcceleratorW(m_hWnd, m_hAccel, pMsg)) return TRUE;
     // Neither key may end the window or press a default button.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
     return CResizeDlg::PreTranslateMessage(pMsg);

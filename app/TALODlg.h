@@ -48,8 +48,8 @@ public:
     void LoadFiles();
     // Converts every eligible row (bSelectedOnly: the selected ones) in display
     // order under a modal progress dialog; returns when it has closed, or at
-    // once while the list is busy or no row is eligible.
-    void Convert(BOOL bSelectedOnly);
+    // once while the list is busy or no row is eligible. Whether the dialog ran.
+    BOOL Convert(BOOL bSelectedOnly);
 
     int m_bClosing = 0;
     CImageList m_ilHeader;

@@ -92,6 +92,9 @@ public:
     BOOL EndCellEdit(BOOL bCommit);
     BOOL EnsureColumnVisible(int nColumn, BOOL bPartialOK);
     CEdit* GetEditBox() const { return m_pEdit; }
+    // Called by the owner while it handles a click's notification (NM_DBLCLK,
+    // NM_CLICK) that it acted upon: that click begins no edit.
+    void CancelClickEdit() { m_bClickEditCancelled = true; }
     ReportCell GetEditCell() const { return m_editCell; }
 
     // --- Item states and check boxes (ReportStates.cpp) ---
@@ -180,6 +183,7 @@ protected:
     ReportCell m_editCell = {-1, -1};  // the cell being edited, WM_REPORT_CELL_EDITED's pair
     int m_nCheckMode = CHECKMODE_MULTIPLE;
     int m_nEditAlign = ES_LEFT;
+    bool m_bClickEditCancelled = false;  // set by CancelClickEdit during a click's default processing
     std::atomic<bool> m_bSortRunning{false};
     std::atomic<bool> m_bHeaderSortLocked{false};
 };

@@ -200,9 +200,13 @@ void CReportCtrl::ProcessMouseButton(UINT nMsg, UINT, int x, int y, BOOL bAllowE
     const DWORD both = ITEMSTATE_SELECTED | ITEMSTATE_FOCUSED;
     const bool selectedAndFocused = bAllowEdit && row >= 0 && (GetItemStateFlags(row) & both) == both;
     const bool buttonUp = nMsg == WM_LBUTTONUP || nMsg == WM_RBUTTONUP || nMsg == WM_MBUTTONUP;
+    // The default processing tells the owner of the click, which may act on it.
+    m_bClickEditCancelled = false;
     if (!buttonUp && nMsg >= WM_LBUTTONDOWN && nMsg <= WM_MBUTTONDBLCLK) Default();
+    const bool ownerActed = m_bClickEditCancelled;
+    m_bClickEditCancelled = false;
     const BOOL handled = ProcessCheckClick(row, wasChecked, IsRowChecked(row), nMsg);
-    if (bAllowEdit && m_bEditingEnabled && !handled && !editWasRunning && selectedAndFocused &&
+    if (bAllowEdit && m_bEditingEnabled && !handled && !ownerActed && !editWasRunning && selectedAndFocused &&
         IsEditableColumn(col))
         BeginCellEdit(row, col);
 }

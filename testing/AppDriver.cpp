@@ -264,10 +264,8 @@ HWND AppDriver::WaitForFileDialog() const
     return WaitForDialogWhere([](HWND h) { return FileNameBox(h) != NULL; }, kFileDialog);
 }
 
-void AppDriver::ChooseFiles(const std::wstring& folder, const std::vector<std::wstring>& names) const
+void AppDriver::GoToFolder(HWND hDialog, const std::wstring& folder) const
 {
-    HWND hDialog = WaitForFileDialog();
-    // The folder first; the dialog goes there and stays open.
     std::wstring path = folder;
     if (path.size() > 3 && path.back() == L'\\') path.pop_back();
     std::vector<wchar_t> current(MAX_PATH * 2);
@@ -280,7 +278,13 @@ void AppDriver::ChooseFiles(const std::wstring& folder, const std::vector<std::w
     Click(hDialog, IDOK);
     if (!WaitUntil([&] { return _wcsicmp(currentFolder().c_str(), path.c_str()) == 0; }))
         throw std::runtime_error("the open-file dialog did not go to " + Narrow(path));
+}
 
+void AppDriver::ChooseFiles(const std::wstring& folder, const std::vector<std::wstring>& names) const
+{
+    HWND hDialog = WaitForFileDialog();
+    // The folder first; the dialog goes there and stays open.
+    GoToFolder(hDialog, folder);
     std::wstring text;
     for (const std::wstring& name : names) text += (names.size() > 1 ? L"\"" + name + L"\" " : name);
     SendOrThrow(FileNameBox(hDialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -318,6 +322,21 @@ HWND FolderTree(HWND hPicker)
 }
 
 }  // namespace
+
+std::vector<std::wstring> AppDriver::BrowseFileDialog(const std::wstring& folder) const
+{
+    HWND hDialog = WaitForFileDialog();
+    GoToFolder(hDialog, folder);
+    // The shell view's list, which the dialog makes anew for each folder.
+    ClassSearch search{WC_LISTVIEWW, NULL};
+    ::EnumChildWindows(hDialog, MatchClass, reinterpret_cast<LPARAM>(&search));
+    if (search.found == NULL)
+        throw std::runtime_error("the open-file dialog shows no file list");
+    std::vector<std::wstring> names;
+    const int nItems = m_reader->ItemCount(search.found);
+    for (int i = 0; i < nItems; ++i) names.push_back(m_reader->ItemText(search.found, i, 0));
+    return names;
+}
 
 std::wstring FolderDisplayName(const std::wstring& path)
 {
@@ -365,6 +384,32 @@ void AppDriver::RightClickList(POINT pt) const
     Post(List(), WM_RBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
 }
 
+void AppDriver::DoubleClickRow(int nRow) const
+{
+    HWND hList = List();
+    const RECT rc = m_reader->ItemRect(hList, nRow, LVIR_LABEL);
+    POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ::MapWindowPoints(hList, NULL, &pt, 1);
+    BringToForeground(Main(NULL));
+    if (!::SetCursorPos(pt.x, pt.y))
+        throw std::runtime_error("SetCursorPos failed: error " + std::to_string(::GetLastError()));
+    for (int nClick = 0; nClick < 2; ++nClick) {
+        INPUT inputs[2]{};
+        inputs[0].type = inputs[1].type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        if (::SendInput(2, inputs, sizeof(INPUT)) != 2)
+            throw std::runtime_error("SendInput failed: error " + std::to_string(::GetLastError()));
+        if (nClick == 0) ::Sleep(60);  // a hand's pace, well inside the double-click time
+    }
+}
+
+HWND AppDriver::ListEditBox() const
+{
+    HWND hEdit = ::FindWindowExW(List(), NULL, L"Edit", NULL);
+    return hEdit != NULL && ::IsWindowVisible(hEdit) ? hEdit : NULL;
+}
+
 std::vector<HWND> AppDriver::OpenMenus() const
 {
     std::vector<HWND> menus;
@@ -382,12 +427,31 @@ void AppDriver::ClickHeader(int nColumn) const
     SendOrThrow(hHeader, WM_LBUTTONUP, 0, pos);
 }
 
-void AppDriver::PressKey(WORD vk, unsigned modifiers, HWND hTop) const
+void AppDriver::BringToForeground(HWND hTop) const
 {
-    hTop = Main(hTop);
-    // Hardware input goes to the foreground window's thread.
+    // Hardware input goes to the foreground window's thread. A window that is
+    // in the foreground already is left alone: its focus stays where it is.
     if (!WaitUntil([&] { return ::GetForegroundWindow() == hTop || (::SetForegroundWindow(hTop), false); }))
         throw std::runtime_error("cannot bring the window to the foreground");
+}
+
+void AppDriver::PressKey(WORD vk, unsigned modifiers, HWND hTop) const
+{
+    BringToForeground(Main(hTop));
+    TypeKey(vk, modifiers);
+}
+
+HWND AppDriver::FocusWindow() const
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(Main(NULL), NULL), &info))
+        throw std::runtime_error("GetGUIThreadInfo failed: error " + std::to_string(::GetLastError()));
+    return info.hwndFocus;
+}
+
+void AppDriver::TypeKey(WORD vk, unsigned modifiers) const
+{
     static const struct { unsigned flag; WORD vk; } kModifierKeys[] = {
         {kCtrl, VK_CONTROL}, {kShift, VK_SHIFT}, {kAlt, VK_MENU}};
     std::vector<INPUT> inputs;

@@ -100,12 +100,22 @@ public:
     // window), brought to the foreground first, so they pass through the
     // program's message loop and accelerator table with the modifiers down.
     void PressKey(WORD vk, unsigned modifiers = kNoModifier, HWND hTop = NULL) const;
+    // The same key strokes to whatever window has the keyboard focus now (an
+    // edit box included), without touching the foreground or the focus.
+    void TypeKey(WORD vk, unsigned modifiers = kNoModifier) const;
+    // The window that has the keyboard focus in the main window's thread;
+    // NULL when none.
+    HWND FocusWindow() const;
 
     // The system's open-file dialog of the program: goes to folder (with or
     // without a trailing backslash) and chooses the files named there, as a
     // user types them into its name box (several in double quotes), then OK.
     // Returns once the dialog has closed; throws when it does not.
     void ChooseFiles(const std::wstring& folder, const std::vector<std::wstring>& names) const;
+    // The open-file dialog goes to folder, as a user types it into its name
+    // box and presses OK; the names its own file list then shows (files and
+    // folders), as a user browsing there sees them. The dialog stays open.
+    std::vector<std::wstring> BrowseFileDialog(const std::wstring& folder) const;
     // The open-file dialog, cancelled.
     void CancelFileDialog() const;
     // The shell's folder browser of the program (SHBrowseForFolder's window);
@@ -124,6 +134,11 @@ public:
     // A right click at a point of the main list's client area, posted as the
     // mouse gives it.
     void RightClickList(POINT pt) const;
+    // A real double click of the left button (the pointer moved there, then
+    // hardware input) on the middle of a row's name in the main list.
+    void DoubleClickRow(int nRow) const;
+    // The main list's in-place edit box while it is shown, else NULL.
+    HWND ListEditBox() const;
     // Top-level pop-up menus of the process that are open ("#32768").
     std::vector<HWND> OpenMenus() const;
 
@@ -142,7 +157,11 @@ private:
     // Presses a dialog's button and waits until the dialog has gone; throws when it stays.
     void PressAndWaitClosed(HWND hDialog, int nId, const char* what) const;
     HWND WaitForFileDialog() const;  // the open-file dialog
+    // Types folder into the open-file dialog's name box and presses OK;
+    // returns once the dialog shows that folder, throws when it does not.
+    void GoToFolder(HWND hDialog, const std::wstring& folder) const;
     void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const;
+    void BringToForeground(HWND hTop) const;
 
     std::unique_ptr<TempDir> m_copyDir;
     std::wstring m_exe;

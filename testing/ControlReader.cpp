@@ -107,10 +107,10 @@ std::vector<HeaderItem> ControlReader::HeaderItems(HWND hList) const
     return items;
 }
 
-RECT ControlReader::ItemRect(HWND hList, int nItem) const
+RECT ControlReader::ItemRect(HWND hList, int nItem, int nPart) const
 {
     RECT rc{};
-    rc.left = LVIR_BOUNDS;
+    rc.left = nPart;
     if (!m_memory.SendRecord(hList, LVM_GETITEMRECT, nItem, rc))
         throw std::runtime_error("LVM_GETITEMRECT failed for item " + std::to_string(nItem));
     return rc;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -60,8 +61,9 @@ public:
     std::vector<std::vector<std::wstring>> Rows(HWND hList) const;
     UINT ItemState(HWND hList, int nItem, UINT nMask) const;
     std::vector<int> SelectedItems(HWND hList) const;
-    // A row's bounds (LVIR_BOUNDS) in the list's client area.
-    RECT ItemRect(HWND hList, int nItem) const;
+    // A part of a row (LVIR_BOUNDS: all of it, LVIR_LABEL: its first cell's
+    // text) in the list's client area.
+    RECT ItemRect(HWND hList, int nItem, int nPart = LVIR_BOUNDS) const;
     void SetItemState(HWND hList, int nItem, UINT nState, UINT nMask) const;
 
     std::vector<int> StatusParts(HWND hBar) const;  // right edges, -1 for "to the end"

@@ -157,6 +157,26 @@ TEST(FileList, AddShowsEachFileWithItsProperties)
     EXPECT_EQ(rows.back()[kName], L"stereo 44100.wma");
 }
 
+// Browsing in Add: the dialog's own list shows the WMA files (whatever the
+// case of their extension) and the subfolders, and no other file.
+TEST(FileList, AddDialogListsTheWmaFilesOfAFolder)
+{
+    Folder folder;
+    folder.Add(L"short.wma", L"a.wma");
+    folder.Add(L"short.wma", L"B song.WMA");
+    folder.AddText(L"c.wav", "RIFF");
+    folder.AddText(L"d.wma.txt", "text");
+    ASSERT_TRUE(::CreateDirectoryW((folder.Path() + L"sub").c_str(), NULL));
+
+    Quillary q;
+    q.app.Command(ID_FILE_ADD);
+    std::vector<std::wstring> names = q.app.BrowseFileDialog(folder.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"B song.WMA", L"a.wma", L"sub"}));
+    q.app.CancelFileDialog();
+    EXPECT_EQ(q.RowCount(), 0);
+}
+
 TEST(FileList, CancellingTheDialogChangesNothing)
 {
     Quillary q;
@@ -264,10 +284,7 @@ TEST(FileList, RenameOnDisk)
         q.app.SelectRows({q.RowNamed(from)});
         q.app.PressKey(VK_F2);
         HWND edit = NULL;
-        ASSERT_TRUE(WaitUntil([&] {
-            edit = ::FindWindowExW(q.app.List(), NULL, L"Edit", NULL);
-            return edit != NULL && ::IsWindowVisible(edit);
-        }));
+        ASSERT_TRUE(WaitUntil([&] { return (edit = q.app.ListEditBox()) != NULL; }));
         EXPECT_EQ(Narrow(WindowText(edit)), Narrow(from));
         SendOrThrow(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(to.c_str()));
         q.app.PressKey(VK_RETURN, kNoModifier, q.main);
@@ -277,8 +294,9 @@ TEST(FileList, RenameOnDisk)
     ASSERT_TRUE(WaitUntil([&] { return q.RowNamed(L"c \u00e9t\u00e9.wma") >= 0; }));
     EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::wstring>{L"b.wma", L"c \u00e9t\u00e9.wma"}));
 
-    // A name in use, and names that are not plain file names: refused, the old name back.
-    for (const std::wstring bad : {L"b.wma", L"..", L"sub\\x.wma", L"x?.wma", L""}) {
+    // A name in use, and names that are not plain file names: refused, the old
+    // name back. The system would drop a trailing dot or blank from the name.
+    for (const std::wstring bad : {L"b.wma", L"..", L"sub\\x.wma", L"x?.wma", L"d.wma.", L"d.wma ", L"d. .", L""}) {
         rename(L"c \u00e9t\u00e9.wma", bad);
         if (bad.empty()) continue;  // an empty text leaves the cell as it was
         const MessageBoxInfo box = q.app.WaitForMessageBox();
@@ -405,4 +423,108 @@ TEST(FileList, CommandsDuringALoadLeaveItsRowsAlone)
     ASSERT_EQ(header.size(), 8u);
     EXPECT_EQ(header[kName].image, 1);
     EXPECT_EQ(header[kSize].image, 0);
+}
+
+namespace {
+
+// Dialogs of Quillary that are shown beside its main window.
+int OtherDialogs(const Quillary& q)
+{
+    int n = 0;
+    for (HWND h : q.app.TopLevelWindows()) n += h != q.main && ClassName(h) == L"#32770";
+    return n;
+}
+
+}  // namespace
+
+// Keys typed into the rename box edit the name: none reaches the main
+// window's accelerators (Del would remove the row, F6 open Add...). Each key
+// is followed by End and a marker letter, so that once the marker shows, the
+// key has been handled.
+TEST(FileList, KeysInTheRenameBoxEditTheName)
+{
+    Folder folder;
+    folder.Add(L"short.wma", L"a.wma");
+    folder.Add(L"short.wma", L"b.wma");
+    Quillary q;
+    q.Add(folder.Path(), folder.Names(), 2);
+    const int row = q.RowNamed(L"a.wma");
+    q.app.SelectRows({row});
+    q.app.PressKey(VK_F2);
+    HWND edit = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (edit = q.app.ListEditBox()) != NULL && q.app.FocusWindow() == edit; }));
+
+    // The name before its extension is selected: Del takes it away.
+    q.app.TypeKey(VK_DELETE);
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(edit) == L".wma"; })) << Narrow(WindowText(edit));
+    EXPECT_EQ(q.RowCount(), 2);
+
+    const struct {
+        WORD vk;
+        unsigned modifiers;
+        const char* name;
+    } keys[] = {
+        {VK_F6, kNoModifier, "F6"},          {'A', kCtrl, "Ctrl+A"},         {'O', kCtrl, "Ctrl+O"},
+        {VK_F3, kNoModifier, "F3"},          {VK_F3, kShift, "Shift+F3"},    {VK_DELETE, kNoModifier, "Del"},
+        {VK_F2, kNoModifier, "F2"},
+    };
+    std::wstring text = L".wma";
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        q.app.TypeKey(key.vk, key.modifiers);
+        q.app.TypeKey(VK_END);
+        q.app.TypeKey('X');
+        text += L"x";
+        ASSERT_TRUE(WaitUntil([&] { return WindowText(edit) == text; })) << Narrow(WindowText(edit));
+        EXPECT_EQ(q.app.ListEditBox(), edit);
+        EXPECT_EQ(q.app.FocusWindow(), edit);
+        EXPECT_EQ(OtherDialogs(q), 0) << "a dialog opened";
+        EXPECT_EQ(q.RowCount(), 2);
+        EXPECT_EQ(q.app.Read().SelectedItems(q.app.List()), std::vector<int>{row});
+    }
+
+    // Esc ends the edit; the name stays.
+    q.app.TypeKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return q.app.ListEditBox() == NULL; }));
+    EXPECT_EQ(q.Rows()[row][kName], L"a.wma");
+    EXPECT_EQ(q.RowCount(), 2);
+    EXPECT_EQ(OtherDialogs(q), 0);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::wstring>{L"a.wma", L"b.wma"}));
+}
+
+// A real double click on a name converts the selected row; once the batch is
+// finished no rename box is left over that name, so the next key and Enter
+// rename nothing.
+TEST(FileList, DoubleClickThatConvertsBeginsNoRename)
+{
+    TempDir out(L"out");
+    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
+    Folder folder;
+    folder.Add(L"short.wma", L"a.wma");
+    folder.Add(L"short.wma", L"b.wma");
+    Converting q;
+    q.Add(folder.Path(), folder.Names(), 2);
+
+    q.app.DoubleClickRow(q.RowNamed(L"a.wma"));
+    HWND dlg = q.WaitForFinished(q.WaitForProgress());
+    q.app.Click(dlg, IDCANCEL);  // Finish
+    ASSERT_TRUE(q.WaitForNoProgress());
+    // The double click's handling has ended once the window answers.
+    SendOrThrow(q.main, WM_NULL);
+    EXPECT_EQ(q.app.ListEditBox(), HWND(NULL));
+
+    // A key and Enter, then Ctrl+A, whose selection shows that both went by.
+    q.app.PressKey('X');
+    q.app.PressKey(VK_RETURN);
+    q.app.PressKey('A', kCtrl);
+    ASSERT_TRUE(WaitUntil([&] { return q.app.Read().SelectedItems(q.app.List()).size() == 2; }));
+    EXPECT_EQ(q.app.ListEditBox(), HWND(NULL));
+    EXPECT_EQ(q.RowNamed(L"a.wma"), 0);
+    EXPECT_EQ(q.RowNamed(L"b.wma"), 1);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::wstring>{L"a.wma", L"b.wma"}));
+    // Only the double-clicked row was converted.
+    EXPECT_EQ(FilesIn(out.Path()), std::vector<std::wstring>{L"a.mp3"});
+    const AudioInfo mp3 = ProbeAudio(out / L"a.mp3");
+    EXPECT_TRUE(mp3.ok);
+    EXPECT_EQ(mp3.codec, "mp3");
 }

@@ -26,10 +26,14 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
         lstrcpyn(m_szFileName, lpszFileName, MAX_PATH * 4);
     if (lpszFilter != NULL) {
         m_strFilter = lpszFilter;
+        // One zero more than the text (and its terminator after it): however
+        // the text ends, the list ends with two zeros.
         LPTSTR pch = m_strFilter.GetBuffer(m_strFilter.GetLength() + 1);
-        for (LPTSTR p = pch; *p != 0; p = ::CharNext(p)) {
+        for (LPTSTR p = pch; *p != 0;) {
+            LPTSTR pNext = ::CharNext(p); // before the zero: CharNext stays on one
             if (*p == TEXT('|'))
                 *p = 0;
+            p = pNext;
         }
         m_ofn.lpstrFilter = pch; // the buffer stays ours: no other member touches m_strFilter
     }
