@@ -4,6 +4,7 @@
 
 #include "ConvProg.h"
 #include "EngineHelpers.h"
+#include "RingBuffer.h"
 #include "Settings.h"
 #include "TaskBuilder.h"
 
@@ -26,8 +27,10 @@ void CTALODlg::OnDblClkFileList(NMHDR*, LRESULT*)
 
 void CTALODlg::Convert(BOOL bSelectedOnly)
 {
-    // A load or a sort may still move or add rows.
+    // A load or a sort may still move or add rows; one batch at a time uses
+    // the rings, which a frame that failed to build never made.
     if (g_bListBusy || m_bLoading || IsLoaderRunning()) return;
+    if (m_pBatch || !g_pDecodeRing || !g_pEncodeRing) return;
     if (!bSelectedOnly && m_wndList.CountItemsWithStates(ITEMSTATE_ANY) < 1) return;
 
     CConvProg dlg(NULL);
@@ -46,5 +49,12 @@ void CTALODlg::Convert(BOOL bSelectedOnly)
         dlg.m_nTotalSamples += task.m_nOutSamples;
         dlg.m_arrTasks.Add(task);
     }
-    if (dlg.m_arrTasks.GetSize() > 0) dlg.DoModal();
+    if (dlg.m_arrTasks.GetSize() == 0) return;
+    // The close ends this batch before it frees what the batch uses.
+    struct RunningBatch {
+        CConvProg*& pBatch;
+        RunningBatch(CConvProg*& p, CConvProg* pDlg) : pBatch(p) { pBatch = pDlg; }
+        ~RunningBatch() { pBatch = NULL; }
+    } running(m_pBatch, &dlg);
+    dlg.DoModal();
 }
