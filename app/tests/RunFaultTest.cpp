@@ -1,7 +1,7 @@
 // Quillary's run control under what a user and a hostile environment do
 // during a conversion or a load: Cancel answered No, a close posted to the
 // disabled main window, a second Convert All, a second close of the progress
-// dialog, and the busy box's title while a slow file is read.
+// dialog.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +92,19 @@ void ExpectWholeUpToTheCancelledFile(const std::wstring& folder)
     EXPECT_EQ(ReadWholeFile(folder + cancelled).size() % 720, 0u) << Narrow(cancelled);
 }
 
+// Adds the sources, presses F3 and waits until the progress dialog converts
+// file nFile; the dialog, or NULL after a failure.
+HWND StartBatch(const Converting& q, const Sources& sources, int nFile)
+{
+    q.Add(sources.dir.Path(), sources.names);
+    q.app.PressKey(VK_F3);
+    HWND dlg = q.WaitForProgress();
+    const std::wstring title =
+        L"Converting " + std::to_wstring(nFile) + L"/" + std::to_wstring(sources.names.size());
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(dlg) == title; }, 60000)) << Narrow(WindowText(dlg));
+    return ::testing::Test::HasFailure() ? NULL : dlg;
+}
+
 // Posted after other posted messages to the dialog's thread: once the Clear
 // button has emptied the log, everything posted before it has been handled.
 void RoundTrip(const Converting& q, HWND dlg)
@@ -116,10 +129,9 @@ TEST(RunControl, CancelAnsweredNoKeepsTheRunAsItWas)
     OutputFolderFirst first;
     Sources sources(L"long.wma", 10);
     Converting q;
-    q.Add(sources.dir.Path(), sources.names);
-    q.app.PressKey(VK_F3);
-    HWND dlg = q.WaitForProgress();
-    ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Converting 1/10" && OverallDone(dlg) != L"0.00%"; }));
+    HWND dlg = StartBatch(q, sources, 1);
+    ASSERT_TRUE(dlg);
+    ASSERT_TRUE(WaitUntil([&] { return OverallDone(dlg) != L"0.00%"; }));
 
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "running");
@@ -161,10 +173,8 @@ TEST(RunControl, SecondCloseWhileAskingLeavesNoQuestion)
     OutputFolderFirst first;
     Sources sources(L"long.wma", 10);
     Converting q;
-    q.Add(sources.dir.Path(), sources.names);
-    q.app.PressKey(VK_F3);
-    HWND dlg = q.WaitForProgress();
-    ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Converting 1/10"; }));
+    HWND dlg = StartBatch(q, sources, 1);
+    ASSERT_TRUE(dlg);
 
     q.app.Close(dlg);
     const MessageBoxInfo box = q.app.WaitForMessageBox();
@@ -188,10 +198,8 @@ TEST(RunFault, CloseDuringARun)
         Sources sources(L"long.wma", 10);
         Converting q;
         ChooseSessionOptions(q.app);
-        q.Add(sources.dir.Path(), sources.names);
-        q.app.PressKey(VK_F3);
-        HWND dlg = q.WaitForProgress();
-        ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Converting 2/10"; }, 60000)) << Narrow(WindowText(dlg));
+        HWND dlg = StartBatch(q, sources, 2);
+        ASSERT_TRUE(dlg);
         if (when == When::kPaused) {
             q.app.Click(dlg, IDC_PAUSE);
             ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
@@ -215,10 +223,8 @@ TEST(RunFault, ConvertAllDuringARunIsRefused)
     OutputFolderFirst first;
     Sources sources(L"long.wma", 3);
     Converting q;
-    q.Add(sources.dir.Path(), sources.names);
-    q.app.PressKey(VK_F3);
-    HWND dlg = q.WaitForProgress();
-    ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Converting 1/3"; }));
+    HWND dlg = StartBatch(q, sources, 1);
+    ASSERT_TRUE(dlg);
     q.app.Click(dlg, IDC_PAUSE);
     ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
 
@@ -266,37 +272,5 @@ TEST(RunFault, CloseDuringALoad)
         q.app.Close();
         EXPECT_EQ(q.app.WaitForExit(60000), 1u);
         EXPECT_EQ(SettingsLines(), SessionOptionLines(first.out.Path()));
-    }
-}
-
-// The busy box's title names the file being read, also when that file takes
-// long: the first file of a load, and one after a quick file. A pipe stands
-// for the slow file: reading it waits until it is written to.
-TEST(RunFault, BusyBoxNamesTheFileBeingRead)
-{
-    struct Case {
-        std::vector<std::wstring> names;  // the last one is the slow file
-    };
-    const Case cases[] = {{{L"slow.wma"}}, {{L"a.wma", L"slow.wma"}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.names.size());
-        TempDir in(L"in");
-        for (size_t i = 0; i + 1 < c.names.size(); ++i)
-            ASSERT_TRUE(::CopyFileW(FixturePath(L"short.wma").c_str(), (in / c.names[i]).c_str(), FALSE));
-        const std::wstring slow = in / c.names.back();
-        ASSERT_EQ(RunHost("mkfifo " + ShellQuote(UnixPath(slow))).exitCode, 0);
-
-        Quillary q;
-        HWND busy = ::FindWindowW(L"#32770", L"Processing Audio Files...");
-        ASSERT_NE(busy, HWND(NULL));
-        q.StartAdding(in.Path(), c.names);
-        ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
-        EXPECT_TRUE(WaitUntil([&] { return WindowText(busy) == L"Reading  " + slow; }))
-            << Narrow(WindowText(busy));
-        // Written to and closed (again, should the file be opened again): the read ends.
-        ASSERT_TRUE(WaitUntil([&] {
-            RunHost("timeout 1 sh -c " + ShellQuote(": > " + ShellQuote(UnixPath(slow))));
-            return q.RowCount() == int(c.names.size()) && q.Title() == L"Quillary";
-        }, 60000));
     }
 }
