@@ -4,6 +4,7 @@
 
 #include "ConvProg.h"
 #include "EngineHelpers.h"
+#include "RingBuffer.h"
 #include "Settings.h"
 #include "TaskBuilder.h"
 
@@ -28,15 +29,17 @@ void CTALODlg::OnDblClkFileList(NMHDR*, LRESULT*)
 
 BOOL CTALODlg::Convert(BOOL bSelectedOnly)
 {
-    // A load or a sort may still move or add rows.
+    // A load or a sort may still move or add rows; one batch at a time uses
+    // the rings, which a frame that failed to build never made.
     if (g_bListBusy || m_bLoading || IsLoaderRunning()) return FALSE;
+    if (m_pBatch || !g_pDecodeRing || !g_pEncodeRing) return FALSE;
     if (!bSelectedOnly && m_wndList.CountItemsWithStates(ITEMSTATE_ANY) < 1) return FALSE;
 
     CConvProg dlg(NULL);
     dlg.m_nTotalSamples = 0;
     // The worker tries again for each file and reports a failure there; a
     // relative folder is never made here, in whatever the current folder is.
-    if (IsAbsolutePath(g_strOutputFolder) && !PathFileExistsW(g_strOutputFolder)) CreateFolderPath(g_strOutputFolder);
+    EnsureOutputFolder(g_strOutputFolder);
 
     for (int nRow = 0; nRow < m_wndList.CountItemsWithStates(ITEMSTATE_ANY); ++nRow) {
         if (bSelectedOnly && m_wndList.GetItemState(nRow, LVIS_SELECTED) != LVIS_SELECTED) continue;
@@ -49,6 +52,12 @@ BOOL CTALODlg::Convert(BOOL bSelectedOnly)
         dlg.m_arrTasks.Add(task);
     }
     if (dlg.m_arrTasks.GetSize() == 0) return FALSE;
+    // The close ends this batch before it frees what the batch uses.
+    struct RunningBatch {
+        CConvProg*& pBatch;
+        RunningBatch(CConvProg*& p, CConvProg* pDlg) : pBatch(p) { pBatch = pDlg; }
+        ~RunningBatch() { pBatch = NULL; }
+    } running(m_pBatch, &dlg);
     dlg.DoModal();
     return TRUE;
 }

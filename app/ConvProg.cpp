@@ -137,7 +137,7 @@ void CConvProg::OnPause()
 {
     if (m_bRunning) {
         m_bPaused = !m_bPaused;
-        SetDlgItemText(IDC_PAUSE, m_bPaused ? L"Resume" : L"Pause");
+        ShowPauseCaption();
         return;
     }
     // Only a folder is opened: a setting naming a file must not start it.
@@ -145,20 +145,41 @@ void CConvProg::OnPause()
         ::ShellExecuteW(NULL, L"open", g_strOutputFolder, NULL, NULL, SW_SHOWNORMAL);  // a failure stays silent
 }
 
+void CConvProg::ShowPauseCaption()
+{
+    SetDlgItemText(IDC_PAUSE, m_bPaused ? L"Resume" : L"Pause");
+}
+
 void CConvProg::OnBnClickedCancel()
 {
-    if (m_bRunning) {
-        m_bPaused = TRUE;  // the encoder idles while the question is open
-        if (AfxMessageBox(L"Do You Want to Cancel?", MB_YESNO) == IDNO) {
-            m_bPaused = FALSE;
-            return;
-        }
-        StopBatch();
-    }
+    // The close box and Cancel again while the question is open: it is
+    // answered once, and no second question outlives the dialog.
+    if (m_bAsking) return;
+    if (m_bRunning && !ConfirmCancel()) return;
+    EndRun();
+    EndDialog(0);
+}
+
+BOOL CConvProg::ConfirmCancel()
+{
+    const BOOL bWasPaused = m_bPaused;
+    m_bPaused = TRUE;  // the encoder idles while the question is open
+    m_bAsking = TRUE;
+    const int nAnswer = AfxMessageBox(L"Do You Want to Cancel?", MB_YESNO);
+    m_bAsking = FALSE;
+    if (nAnswer == IDYES) return TRUE;
+    // No: the run goes on as it was before the question, paused or not.
+    m_bPaused = bWasPaused;
+    if (m_bRunning) ShowPauseCaption();
+    return FALSE;
+}
+
+void CConvProg::EndRun()
+{
+    if (m_bRunning) StopBatch();
     // The dialog and its task list go with Convert's stack frame: no thread
     // of the batch may outlive it.
     StopThreads();
-    EndDialog(0);
 }
 
 void CConvProg::StopBatch()

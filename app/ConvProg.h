@@ -25,6 +25,10 @@ public:
     CWnd& RunWindow() override { return *this; }
     void ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath) override;
 
+    // Ends the run as Cancel answered Yes does; returns once every thread of
+    // the batch has ended. The dialog stays open.
+    void EndRun();
+
     // Adds one numbered, timed line of the given kind (LOG_INFO, LOG_ERROR).
     void AddLogLine(CString strText, short nKind);
 
@@ -43,9 +47,14 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
+    BOOL m_bAsking = FALSE;  // the Cancel question is open
+
     void SetUpLog();
     void AnchorControls();
     void StopBatch();
+    void ShowPauseCaption();
+    // Asks whether to cancel; on No the run goes on paused or not, as before.
+    BOOL ConfirmCancel();
     void ShowTimesAndSpeeds(float fCurrent, float fOverall);
 
     afx_msg void OnDestroy();

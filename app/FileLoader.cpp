@@ -10,9 +10,6 @@ namespace {
 // Room for 2048 names of MAX_PATH + 1 characters and the final null.
 constexpr DWORD kNameBufferSize = 2048 * 261 + 1;
 
-// The busy box's caption follows the file being read at most this often (ms).
-constexpr DWORD kCaptionInterval = 100;
-
 UINT LoadFilesThreadProc(LPVOID pParam)
 {
     static_cast<CTALODlg*>(pParam)->LoadFiles();
@@ -73,7 +70,7 @@ void CTALODlg::LoadFiles()
         names[0] = 0;
         dlg.m_ofn.lpstrFile = names.data();
         dlg.m_ofn.nMaxFile = kNameBufferSize;
-        if (dlg.DoModal() != IDOK) return;
+        if (m_bClosing || dlg.DoModal() != IDOK || m_bClosing) return;
 
         m_wndList.SetRedraw(FALSE);
         bStarted = true;
@@ -87,7 +84,8 @@ void CTALODlg::LoadFiles()
             int nIcon = -1;
             if (!HasOwnIcon(strType)) iconByType.Lookup(strType, nIcon);
             BOOL bFound = finder.FindFile(strPath);
-            while (bFound && m_bLoading) {
+            // A close stops the load as the busy box's Cancel does, and for good.
+            while (bFound && m_bLoading && !m_bClosing) {
                 bFound = finder.FindNextFile();
                 AddFile(finder, nIcon);
             }
@@ -111,6 +109,7 @@ void CTALODlg::BeginLoading()
 {
     ::CoInitializeEx(NULL, COINIT_MULTITHREADED);
     g_dlgProcessing.CenterWindow(this);
+    g_dlgProcessing.SetReadingPath(L"");
     g_dlgProcessing.SetWindowText(L"");
     g_dlgProcessing.SetTimer(TIMER_SHOW_BUSY, 500);
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) pSysMenu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
@@ -165,6 +164,7 @@ void CTALODlg::AddFile(CFileFind& finder, int& nIcon)
     row.strName = finder.GetFileName();
     row.strPath = finder.GetFilePath();
     row.strFolder = row.strPath.Left(row.strPath.ReverseFind(L'\\') + 1);
+    g_dlgProcessing.SetReadingPath(row.strPath);
     if (nIcon == -1) nIcon = GetSystemIconIndex(row.strPath);
     row.nIcon = nIcon;
     row.info.sizeMB = static_cast<double>(finder.GetLength()) / 1048576.0;
@@ -184,10 +184,6 @@ LRESULT CTALODlg::OnAppendFileRow(WPARAM, LPARAM lParam)
     const FileRow& row = *reinterpret_cast<const FileRow*>(lParam);
     int nRow = -1;
     try {
-        if (GetTickCount() - m_dwCaptionTick >= kCaptionInterval || !g_dlgProcessing.IsWindowVisible()) {
-            g_dlgProcessing.SetWindowText(L"Reading  " + row.strPath);
-            m_dwCaptionTick = GetTickCount();
-        }
         nRow = m_wndList.InsertItem(LVIF_TEXT | LVIF_STATE, m_wndList.CountItemsWithStates(ITEMSTATE_ANY), L"", 0, 0,
                                     0, 0);
         if (nRow < 0) return -1;

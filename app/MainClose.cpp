@@ -2,15 +2,37 @@
 // process ends here with exit code 1.
 #include "TALODlg.h"
 
+#include "ConvProg.h"
 #include "ListState.h"
+#include "Processing.h"
 #include "RingBuffer.h"
 #include "WmaControl.h"
+
+namespace {
+
+// A dialog of the file loader (its open-file dialog, its error box) is
+// ended, so that the loader can stop without the user.
+BOOL CALLBACK EndLoaderDialog(HWND hWnd, LPARAM)
+{
+    wchar_t szClass[16] = {};
+    if (::IsWindowVisible(hWnd) && ::GetClassNameW(hWnd, szClass, 16) && wcscmp(szClass, L"#32770") == 0)
+        ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+}  // namespace
 
 void CTALODlg::OnClose()
 {
     if (m_bClosing) return;
-    m_bLoading = 1;
     m_bClosing = 1;
+    // A close that reaches this disabled window during a run (End task, a
+    // posted close) ends the run as Cancel answered Yes does, and a running
+    // load as the busy box's Cancel does: the rings and the decoder control
+    // are freed only once no thread of either can use them.
+    if (m_pBatch) m_pBatch->EndRun();
+    StopLoader();
+    m_bLoading = 1;  // nothing starts any more
 
     delete g_pDecodeRing;
     g_pDecodeRing = NULL;
@@ -27,6 +49,16 @@ void CTALODlg::OnClose()
     CResizeDlg::OnClose();
     EndDialog(1);
     ::TerminateProcess(::GetCurrentProcess(), 1);
+}
+
+void CTALODlg::StopLoader()
+{
+    if (!IsLoaderRunning()) return;
+    CProcessing::StopLoading();
+    ::EnumThreadWindows(m_pLoadThread->m_nThreadID, EndLoaderDialog, 0);
+    // The loader reaches this thread's windows through sent messages, so they
+    // are served while it finishes.
+    AfxWaitServingSentMessages(m_pLoadThread->m_hThread);
 }
 
 void CTALODlg::SaveListState()

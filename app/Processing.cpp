@@ -44,11 +44,37 @@ void CProcessing::OnCancelLoading()
     StopLoading();
 }
 
+void CProcessing::SetReadingPath(const CString& strPath)
+{
+    std::lock_guard<std::mutex> lock(m_readingLock);
+    m_strReading = strPath;
+    m_bReadingShown = false;
+}
+
+void CProcessing::ShowReadingPath()
+{
+    CString strTitle;
+    {
+        std::lock_guard<std::mutex> lock(m_readingLock);
+        if (m_bReadingShown) return;
+        m_bReadingShown = true;
+        if (!m_strReading.IsEmpty()) strTitle = L"Reading  " + m_strReading;
+    }
+    SetWindowText(strTitle);
+}
+
 void CProcessing::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == TIMER_SHOW_BUSY) {
         KillTimer(TIMER_SHOW_BUSY);
         if (!IsWindowVisible()) ShowWindow(SW_SHOWNORMAL);
+        ShowReadingPath();
+        SetTimer(TIMER_READING, 100, NULL);
+    } else if (nIDEvent == TIMER_READING) {
+        if (IsWindowVisible())
+            ShowReadingPath();
+        else
+            KillTimer(TIMER_READING);  // the load has ended
     }
     CDialog::OnTimer(nIDEvent);
 }

@@ -5,8 +5,12 @@
 
 #include "Framework.h"
 
-// The one timer of the busy box: set by the file loader, shows the box.
+#include <mutex>
+
+// The busy box's timers: set by the file loader, shows the box; while the box
+// shows, its title follows the file being read.
 constexpr UINT_PTR TIMER_SHOW_BUSY = 1;
+constexpr UINT_PTR TIMER_READING = 2;
 
 class CProcessing : public CDialog {
     DECLARE_DYNAMIC(CProcessing)
@@ -14,6 +18,15 @@ class CProcessing : public CDialog {
 public:
     explicit CProcessing(CWnd* pParent = NULL);
     ~CProcessing() override;
+
+    // What the busy box's Cancel does: the running file load stops after the
+    // file it is reading.
+    static void StopLoading();
+
+    // The file that the loader reads now (empty: none yet); on any thread.
+    // The title names it within a tick of TIMER_READING while the box shows,
+    // so that a file that takes long is the one named.
+    void SetReadingPath(const CString& strPath);
 
     CProgressCtrl m_ctlMarquee;
 
@@ -27,7 +40,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static void StopLoading();
+    void ShowReadingPath();
+
+    std::mutex m_readingLock;  // guards the two members below
+    CString m_strReading;
+    bool m_bReadingShown = true;
 };
 
 // The one busy box; its window is created by the main window's set-up.

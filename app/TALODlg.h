@@ -16,6 +16,8 @@
 #include "ResizeDlg.h"
 #include "resource.h"
 
+class CConvProg;
+
 // Main window timers (one-shot).
 constexpr UINT_PTR TIMER_LAYOUT = 1;
 constexpr UINT_PTR TIMER_STATUS = 2;
@@ -51,7 +53,10 @@ public:
     // once while the list is busy or no row is eligible. Whether the dialog ran.
     BOOL Convert(BOOL bSelectedOnly);
 
-    int m_bClosing = 0;
+    // Set by the close; read by the file loader too.
+    std::atomic<int> m_bClosing{0};
+    // The progress dialog whose batch runs, NULL between batches.
+    CConvProg* m_pBatch = NULL;
     CImageList m_ilHeader;
     CImageList m_ilSystem;  // the system's small icons: never destroyed here
     CStatusBar m_wndStatusBar;
@@ -65,7 +70,6 @@ public:
     double m_dTotalSeconds = 0.0;
     HACCEL m_hAccel = NULL;
     int m_nCurRow = -1;
-    DWORD m_dwCaptionTick = 0;  // when the busy box's caption last changed
     HICON m_hIcon = NULL;
     CReportCtrl m_wndList;
 
@@ -81,6 +85,8 @@ private:
     void SetUpList();
     void RestoreColumns(int* pnRead);
     void SaveListState();
+    // Stops a running file load and waits until its thread has ended.
+    void StopLoader();
 
     // File loader and file properties (FileLoader.cpp, FileProperties.cpp).
     void BeginLoading();

@@ -247,7 +247,8 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
     q.app.Click(dlg, IDC_CLEAR_LOG);
     ASSERT_TRUE(WaitUntil([&] { return q.Log(dlg).empty(); }));
 
-    // No goes on with the run (no longer paused); the next line is numbered on.
+    // No leaves the run paused; Resume goes on with it, and the next line is
+    // numbered on.
     q.app.Click(dlg, IDCANCEL);
     MessageBoxInfo box = q.app.WaitForMessageBox();
     EXPECT_EQ(Narrow(box.text), "Do You Want to Cancel?");
@@ -255,6 +256,8 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
     q.app.Answer(box, IDNO);
     ASSERT_TRUE(q.app.WaitForNoMessageBox());
     EXPECT_EQ(q.Progress(), dlg);
+    EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_PAUSE)), "Resume");
+    q.app.Click(dlg, IDC_PAUSE);
     ASSERT_TRUE(WaitUntil([&] { return !q.Log(dlg).empty(); }, 60000)) << "the run goes on after No";
     EXPECT_EQ(Narrow(q.Log(dlg)[0][1]), Narrow(Numbered(std::stoi(before.back()[1]) + 1)));
 

@@ -1,0 +1,276 @@
+// Quillary's run control under what a user and a hostile environment do
+// during a conversion or a load: Cancel answered No, a close posted to the
+// disabled main window, a second Convert All, a second close of the progress
+// dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppDriver.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int ID_CONVERT_ALL = 32874;
+constexpr int IDC_OVERALL_DONE = 1081;
+
+// Copies of a fixture in a new folder.
+struct Sources {
+    Sources(const wchar_t* fixture, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            wchar_t name[32];
+            swprintf(name, 32, L"f%04d.wma", i);
+            names.push_back(name);
+            EXPECT_TRUE(::CopyFileW(FixturePath(fixture).c_str(), (dir / name).c_str(), FALSE)) << Narrow(name);
+        }
+    }
+    TempDir dir{L"in"};
+    std::vector<std::wstring> names;
+};
+
+// "Config.ini" with the defaults and this output folder, before Quillary starts.
+void WriteOutputFolder(const std::wstring& folder)
+{
+    std::wstring text;
+    for (const std::wstring& line : DefaultSettingsLines(folder)) text += line + L"\r\n";
+    ASSERT_TRUE(WriteQuillarySettings(text));
+}
+
+// The options of a session, chosen in the options dialog, and the lines
+// that "Config.ini" must then hold.
+void ChooseSessionOptions(const AppDriver& app)
+{
+    Options dlg = OpenOptions(app);
+    dlg.Select(7, 1, 12);  // 32000 Hz, mono, 160 kbit/s
+    dlg.End(IDOK);
+}
+std::vector<std::wstring> SessionOptionLines(const std::wstring& folder)
+{
+    return {L"[OUTPUT]", L"Filter=15", L"DesDir=" + folder, L"[MP3]", L"LameBits=12", L"LameChannel=1", L"Freq=7"};
+}
+
+// The progress dialogs on screen.
+int ProgressDialogs(const AppDriver& app)
+{
+    int n = 0;
+    for (HWND h : app.TopLevelWindows())
+        n += ::GetDlgItem(h, IDC_PAUSE) && ::GetDlgItem(h, IDC_CLEAR_LOG);
+    return n;
+}
+
+std::wstring OverallDone(HWND dlg) { return WindowText(::GetDlgItem(dlg, IDC_OVERALL_DONE)); }
+
+// What the host's ffmpeg says while decoding the whole file: empty for a whole MP3.
+std::string DecodeErrors(const std::wstring& path)
+{
+    const HostResult r = RunHost("ffmpeg -nostdin -v error -i " + ShellQuote(UnixPath(path)) + " -f null -");
+    return r.exitCode == 0 ? r.output : "exit " + std::to_string(r.exitCode) + ": " + r.output;
+}
+
+// Every MP3 in the folder decodes without an error.
+void ExpectWholeMp3s(const std::wstring& folder)
+{
+    for (const std::wstring& name : FilesIn(folder)) EXPECT_EQ(DecodeErrors(folder + name), "") << Narrow(name);
+}
+
+// A batch ended during its file `cancelled` (the last of the folder's MP3s,
+// which are named in batch order): the MP3s before it are whole, and the
+// cancelled one, which stays, ends at a frame boundary (a frame at 32000 Hz
+// and 160 kbit/s is 720 bytes, with no padding).
+void ExpectWholeUpToTheCancelledFile(const std::wstring& folder)
+{
+    std::vector<std::wstring> names = FilesIn(folder);
+    ASSERT_FALSE(names.empty());
+    const std::wstring cancelled = names.back();
+    names.pop_back();
+    for (const std::wstring& name : names) EXPECT_EQ(DecodeErrors(folder + name), "") << Narrow(name);
+    EXPECT_EQ(ReadWholeFile(folder + cancelled).size() % 720, 0u) << Narrow(cancelled);
+}
+
+// Adds the sources, presses F3 and waits until the progress dialog converts
+// file nFile; the dialog, or NULL after a failure.
+HWND StartBatch(const Converting& q, const Sources& sources, int nFile)
+{
+    q.Add(sources.dir.Path(), sources.names);
+    q.app.PressKey(VK_F3);
+    HWND dlg = q.WaitForProgress();
+    const std::wstring title =
+        L"Converting " + std::to_wstring(nFile) + L"/" + std::to_wstring(sources.names.size());
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(dlg) == title; }, 60000)) << Narrow(WindowText(dlg));
+    return ::testing::Test::HasFailure() ? NULL : dlg;
+}
+
+// Posted after other posted messages to the dialog's thread: once the Clear
+// button has emptied the log, everything posted before it has been handled.
+void RoundTrip(const Converting& q, HWND dlg)
+{
+    q.app.Click(dlg, IDC_CLEAR_LOG);
+    ASSERT_TRUE(WaitUntil([&] { return q.Log(dlg).empty(); }));
+}
+
+// Written before Quillary starts: a member of the test, built first.
+struct OutputFolderFirst {
+    TempDir out{L"out"};
+    explicit OutputFolderFirst() { WriteOutputFolder(out.Path()); }
+};
+
+}  // namespace
+
+// No to the Cancel question leaves the run as it was before the question: a
+// running one runs on under "Pause"; a paused one stays paused under
+// "Resume", and the next press resumes it.
+TEST(RunControl, CancelAnsweredNoKeepsTheRunAsItWas)
+{
+    OutputFolderFirst first;
+    Sources sources(L"long.wma", 10);
+    Converting q;
+    HWND dlg = StartBatch(q, sources, 1);
+    ASSERT_TRUE(dlg);
+    ASSERT_TRUE(WaitUntil([&] { return OverallDone(dlg) != L"0.00%"; }));
+
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        if (paused) {
+            q.app.Click(dlg, IDC_PAUSE);
+            ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+        }
+        q.app.Click(dlg, IDCANCEL);
+        const MessageBoxInfo box = q.app.WaitForMessageBox();
+        EXPECT_EQ(Narrow(box.text), "Do You Want to Cancel?");
+        RoundTrip(q, dlg);  // the reports sent before the question are shown
+        const std::wstring asked = OverallDone(dlg);
+        q.app.Answer(box, IDNO);
+        ASSERT_TRUE(q.app.WaitForNoMessageBox());
+        EXPECT_EQ(q.Progress(), dlg);
+        if (paused) {
+            EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_PAUSE)), "Resume");
+            RoundTrip(q, dlg);
+            EXPECT_EQ(Narrow(OverallDone(dlg)), Narrow(asked)) << "the paused run moved after No";
+            q.app.Click(dlg, IDC_PAUSE);
+            ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Pause"; }));
+        } else {
+            EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_PAUSE)), "Pause");
+        }
+        ASSERT_TRUE(WaitUntil([&] { return OverallDone(dlg) != asked; }, 60000)) << "the run does not go on";
+        EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_PAUSE)), "Pause");
+    }
+
+    q.app.Click(dlg, IDCANCEL);
+    q.app.Answer(q.app.WaitForMessageBox(), IDYES);
+    ASSERT_TRUE(q.WaitForNoProgress());
+}
+
+// The close box of the progress dialog again while its question is open (a
+// second WM_CLOSE) asks nothing more: after Yes the dialog is gone and no
+// question box is left behind.
+TEST(RunControl, SecondCloseWhileAskingLeavesNoQuestion)
+{
+    OutputFolderFirst first;
+    Sources sources(L"long.wma", 10);
+    Converting q;
+    HWND dlg = StartBatch(q, sources, 1);
+    ASSERT_TRUE(dlg);
+
+    q.app.Close(dlg);
+    const MessageBoxInfo box = q.app.WaitForMessageBox();
+    q.app.Close(dlg);
+    RoundTrip(q, dlg);  // the second close has been handled
+    q.app.Answer(box, IDYES);
+    ASSERT_TRUE(q.WaitForNoProgress());
+    EXPECT_TRUE(q.app.WaitForNoMessageBox(0)) << "a question outlived the dialog";
+}
+
+// A close posted to the disabled main window during a run (End task, a
+// log-off) ends the run first and then closes as usual: exit code 1, the
+// session's options saved, the MP3s whole. Running, paused, and with the
+// Cancel question open.
+TEST(RunFault, CloseDuringARun)
+{
+    enum class When { kRunning, kPaused, kAsking };
+    for (When when : {When::kRunning, When::kPaused, When::kAsking}) {
+        SCOPED_TRACE(int(when));
+        OutputFolderFirst first;
+        Sources sources(L"long.wma", 10);
+        Converting q;
+        ChooseSessionOptions(q.app);
+        HWND dlg = StartBatch(q, sources, 2);
+        ASSERT_TRUE(dlg);
+        if (when == When::kPaused) {
+            q.app.Click(dlg, IDC_PAUSE);
+            ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+        } else if (when == When::kAsking) {
+            q.app.Click(dlg, IDCANCEL);
+            q.app.WaitForMessageBox();
+        }
+        q.app.Close();
+        EXPECT_EQ(q.app.WaitForExit(60000), 1u);
+        EXPECT_EQ(SettingsLines(), SessionOptionLines(first.out.Path()));
+        const std::vector<std::wstring> mp3s = FilesIn(first.out.Path());
+        EXPECT_LT(mp3s.size(), sources.names.size());
+        ExpectWholeUpToTheCancelledFile(first.out.Path());
+    }
+}
+
+// Convert All posted to the disabled main window during a run starts nothing:
+// one progress dialog, and every MP3 of the batch whole.
+TEST(RunFault, ConvertAllDuringARunIsRefused)
+{
+    OutputFolderFirst first;
+    Sources sources(L"long.wma", 3);
+    Converting q;
+    HWND dlg = StartBatch(q, sources, 1);
+    ASSERT_TRUE(dlg);
+    q.app.Click(dlg, IDC_PAUSE);
+    ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+
+    q.app.Command(ID_CONVERT_ALL);
+    q.app.Click(dlg, IDC_PAUSE);  // posted after the command: handled after it
+    ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Pause"; }));
+    EXPECT_EQ(ProgressDialogs(q.app), 1);
+
+    q.WaitForFinished(dlg, 120000);
+    EXPECT_EQ(ProgressDialogs(q.app), 1);
+    q.app.Click(dlg, IDCANCEL);
+    ASSERT_TRUE(q.WaitForNoProgress());
+    EXPECT_EQ(FilesIn(first.out.Path()), (std::vector<std::wstring>{L"f0000.mp3", L"f0001.mp3", L"f0002.mp3"}));
+    for (const std::wstring& name : FilesIn(first.out.Path())) {
+        const AudioInfo info = ProbeAudio(first.out / name);
+        EXPECT_NEAR(info.duration, 61.0, 0.5) << Narrow(name);
+    }
+    ExpectWholeMp3s(first.out.Path());
+}
+
+// A close posted while 2,000 files load stops the load and waits for it:
+// exit code 1 and the session's options saved, each of several times. A
+// close while the Add command's open-file dialog is shown ends that dialog
+// and closes the same way.
+TEST(RunFault, CloseDuringALoad)
+{
+    Sources sources(L"short.wma", 2000);
+    for (int run = 0; run < 4; ++run) {
+        const bool inDialog = run == 3;
+        SCOPED_TRACE(run);
+        OutputFolderFirst first;
+        Quillary q;
+        ChooseSessionOptions(q.app);
+        if (inDialog) {
+            q.app.Command(32861);  // Add
+            ASSERT_TRUE(WaitUntil([&] {
+                for (HWND h : q.app.TopLevelWindows())
+                    if (::GetDlgItem(h, 1148) || ::GetDlgItem(h, 1152)) return true;  // its file-name box
+                return false;
+            })) << "no open-file dialog";
+        } else {
+            q.StartAdding(sources.dir.Path(), sources.names);
+            ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 0; }));
+        }
+        q.app.Close();
+        EXPECT_EQ(q.app.WaitForExit(60000), 1u);
+        EXPECT_EQ(SettingsLines(), SessionOptionLines(first.out.Path()));
+    }
+}
