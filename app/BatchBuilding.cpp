@@ -8,7 +8,6 @@
 #include "Settings.h"
 #include "TaskBuilder.h"
 
-#include <shlwapi.h>
 
 void CTALODlg::OnConvertAll()
 {

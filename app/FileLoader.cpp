@@ -38,6 +38,8 @@ int GetSystemIconIndex(const CString& strPath)
 
 void CTALODlg::OnAddFiles()
 {
+    // A batch's decoding stage uses the decoder control that a load would use.
+    if (m_pBatch) return;
     m_bLoading = 0;  // a running loader stops after the file it is adding
     if (m_pLoadThread) {
         // The loader reaches this thread's windows through sent messages, so

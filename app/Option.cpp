@@ -119,6 +119,8 @@ void COption::OnReset()
 
 void CTALODlg::OnOptions()
 {
+    // The running batch's encoder reads the settings at each file.
+    if (m_pBatch) return;
     COption dlg(NULL);
     // However it ends (even when it could not be created), the status bar
     // shows the settings now in force.

@@ -16,6 +16,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int ID_CONVERT_ALL = 32874;
+constexpr int ID_FILE_ADD = 32861;
 constexpr int IDC_OVERALL_DONE = 1081;
 
 // Copies of a fixture in a new folder.
@@ -216,33 +217,48 @@ TEST(RunFault, CloseDuringARun)
     }
 }
 
-// Convert All posted to the disabled main window during a run starts nothing:
-// one progress dialog, and every MP3 of the batch whole.
-TEST(RunFault, ConvertAllDuringARunIsRefused)
+// Commands posted to the disabled main window during a run start nothing: no
+// second batch, no load (the loader would use the decoder control beside the
+// decoding stage), no options dialog (the encoder reads the bitrate at each
+// file); one progress dialog, and every MP3 of the batch whole.
+TEST(RunFault, CommandsDuringARunAreRefused)
 {
-    OutputFolderFirst first;
-    Sources sources(L"long.wma", 3);
-    Converting q;
-    HWND dlg = StartBatch(q, sources, 1);
-    ASSERT_TRUE(dlg);
-    q.app.Click(dlg, IDC_PAUSE);
-    ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+    const struct {
+        int nCommand;
+        const char* name;
+    } kCommands[] = {{ID_CONVERT_ALL, "Convert All"}, {ID_FILE_ADD, "Add"}, {ID_OPTIONS, "Options"}};
+    for (const auto& c : kCommands) {
+        SCOPED_TRACE(c.name);
+        OutputFolderFirst first;
+        Sources sources(L"long.wma", 3);
+        Converting q;
+        HWND dlg = StartBatch(q, sources, 1);
+        ASSERT_TRUE(dlg);
+        q.app.Click(dlg, IDC_PAUSE);
+        ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
 
-    q.app.Command(ID_CONVERT_ALL);
-    q.app.Click(dlg, IDC_PAUSE);  // posted after the command: handled after it
-    ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Pause"; }));
-    EXPECT_EQ(ProgressDialogs(q.app), 1);
+        q.app.Command(c.nCommand);
+        q.app.Click(dlg, IDC_PAUSE);  // posted after the command: handled after it
+        ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Pause"; }));
+        EXPECT_EQ(ProgressDialogs(q.app), 1);
 
-    q.WaitForFinished(dlg, 120000);
-    EXPECT_EQ(ProgressDialogs(q.app), 1);
-    q.app.Click(dlg, IDCANCEL);
-    ASSERT_TRUE(q.WaitForNoProgress());
-    EXPECT_EQ(FilesIn(first.out.Path()), (std::vector<std::wstring>{L"f0000.mp3", L"f0001.mp3", L"f0002.mp3"}));
-    for (const std::wstring& name : FilesIn(first.out.Path())) {
-        const AudioInfo info = ProbeAudio(first.out / name);
-        EXPECT_NEAR(info.duration, 61.0, 0.5) << Narrow(name);
+        q.WaitForFinished(dlg, 120000);
+        // Only the progress dialog: an open-file dialog shown by a loader
+        // thread has long appeared by the end of three files.
+        std::vector<HWND> others;
+        for (HWND h : q.app.TopLevelWindows())
+            if (h != dlg && h != q.main) others.push_back(h);
+        EXPECT_TRUE(others.empty()) << WindowText(others.front());
+        q.app.Click(dlg, IDCANCEL);
+        ASSERT_TRUE(q.WaitForNoProgress());
+        EXPECT_EQ(FilesIn(first.out.Path()), (std::vector<std::wstring>{L"f0000.mp3", L"f0001.mp3", L"f0002.mp3"}));
+        for (const std::wstring& name : FilesIn(first.out.Path())) {
+            const AudioInfo info = ProbeAudio(first.out / name);
+            EXPECT_NEAR(info.duration, 61.0, 0.5) << Narrow(name);
+        }
+        ExpectWholeMp3s(first.out.Path());
+        EXPECT_EQ(q.Close(), 1u);
     }
-    ExpectWholeMp3s(first.out.Path());
 }
 
 // A close posted while 2,000 files load stops the load and waits for it:
