@@ -1,17 +1,36 @@
 #include "ListState.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+bool IsSaneRecord(const ColumnRecord& record)
+{
+    return (record.bVisible == 0 || record.bVisible == 1) && record.nWidth >= 0 &&
+           record.nWidth <= kMaxColumnWidth;
+}
+
+// A column without a record is shown at its default width, which is never 0.
+bool ShowsSomething(const StoredColumn& column)
+{
+    return !column.bPresent || (column.record.bVisible && column.record.nWidth > 0);
+}
+
+}  // namespace
 
 std::vector<StoredColumn> ParseColumnEntry(const BYTE* pData, UINT nBytes, int nColumns)
 {
-    std::vector<StoredColumn> columns(nColumns > 0 ? nColumns : 0, StoredColumn{false, {1, 0}});
+    const StoredColumn missing{false, {1, 0}};
+    std::vector<StoredColumn> columns(nColumns > 0 ? nColumns : 0, missing);
     const UINT nRecords = pData ? nBytes / sizeof(ColumnRecord) : 0;
     for (UINT i = 0; i < nRecords && i < columns.size(); ++i) {
         ColumnRecord record;
         memcpy(&record, pData + i * sizeof(ColumnRecord), sizeof(record));
-        if ((record.bVisible == 0 || record.bVisible == 1) && record.nWidth >= 0)
-            columns[i] = StoredColumn{true, record};
+        if (IsSaneRecord(record)) columns[i] = StoredColumn{true, record};
     }
+    if (std::none_of(columns.begin(), columns.end(), ShowsSomething))
+        std::fill(columns.begin(), columns.end(), missing);
     return columns;
 }
 

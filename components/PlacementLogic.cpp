@@ -1,6 +1,7 @@
 #include "PlacementLogic.h"
 
 #include <cstring>
+#include <initializer_list>
 
 void CenterRectOnScreen(RECT& rc, int cx, int cy)
 {
@@ -25,6 +26,13 @@ UINT FixShowCmd(int showOverride, UINT showCmd, UINT flags)
     }
 }
 
+bool IsUsableNormalRect(const RECT& rc)
+{
+    for (LONG v : {rc.left, rc.top, rc.right, rc.bottom})
+        if (v < -kMaxPlacementCoordinate || v > kMaxPlacementCoordinate) return false;
+    return rc.right > rc.left && rc.bottom > rc.top;
+}
+
 bool ParseStoredPlacement(const void* data, UINT size, WINDOWPLACEMENT* out)
 {
     WINDOWPLACEMENT wp;
@@ -35,6 +43,7 @@ bool ParseStoredPlacement(const void* data, UINT size, WINDOWPLACEMENT* out)
         return false;
     const UINT known = WPF_SETMINPOSITION | WPF_RESTORETOMAXIMIZED | WPF_ASYNCWINDOWPLACEMENT;
     if (wp.flags & ~known) return false;
+    if (!IsUsableNormalRect(wp.rcNormalPosition)) return false;
     *out = wp;
     return true;
 }

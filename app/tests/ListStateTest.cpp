@@ -37,6 +37,65 @@ TEST(ColumnEntry, WholeSaneRecordsOnly)
     for (const StoredColumn& c : columns) EXPECT_FALSE(c.bPresent);
 }
 
+TEST(ColumnEntry, DamagedRecordsTakeTheirDefaults)
+{
+    struct Case {
+        const char* what;
+        ColumnRecord record;
+        bool present;
+    } cases[] = {
+        {"hidden", {0, 180}, true},
+        {"shown at 0 pixels", {1, 0}, true},
+        {"at the widest", {1, kMaxColumnWidth}, true},
+        {"hidden at the widest", {0, kMaxColumnWidth}, true},
+        {"visible flag 2", {2, 200}, false},
+        {"visible flag -1", {-1, 200}, false},
+        {"negative width", {1, -4}, false},
+        {"one pixel too wide", {1, kMaxColumnWidth + 1}, false},
+        {"100,000 pixels", {1, 100000}, false},
+        {"2^31 - 1 pixels", {1, 0x7FFFFFFF}, false},
+        {"hidden at 2^31 - 1 pixels", {0, 0x7FFFFFFF}, false},
+    };
+    for (const Case& c : cases) {
+        // The damaged record stands between two good ones.
+        std::vector<BYTE> bytes = Records({{1, 150}, c.record, {1, 65}});
+        std::vector<StoredColumn> columns = ParseColumnEntry(bytes.data(), UINT(bytes.size()), 3);
+        ASSERT_EQ(columns.size(), 3u);
+        EXPECT_TRUE(columns[0].bPresent) << c.what;
+        EXPECT_EQ(columns[1].bPresent, c.present) << c.what;
+        EXPECT_TRUE(columns[2].bPresent) << c.what;
+        if (c.present) {
+            EXPECT_EQ(columns[1].record.nWidth, c.record.nWidth) << c.what;
+        }
+    }
+}
+
+TEST(ColumnEntry, AStateShowingNoColumnCountsAsMissing)
+{
+    struct Case {
+        const char* what;
+        std::vector<ColumnRecord> records;
+        bool kept;
+    } cases[] = {
+        {"every column hidden", {{0, 150}, {0, 150}, {0, 65}}, false},
+        {"every column 0 pixels wide", {{1, 0}, {1, 0}, {1, 0}}, false},
+        {"hidden or 0 pixels wide", {{0, 150}, {1, 0}, {0, 65}}, false},
+        {"one column shown", {{0, 150}, {0, 150}, {1, 65}}, true},
+        {"the others hidden, the last without a record", {{0, 150}, {0, 150}}, true},
+        {"the others hidden, the last damaged", {{0, 150}, {0, 150}, {1, 100000}}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> bytes = BuildColumnEntry(c.records);
+        std::vector<StoredColumn> columns = ParseColumnEntry(bytes.data(), UINT(bytes.size()), 3);
+        ASSERT_EQ(columns.size(), 3u);
+        EXPECT_EQ(columns[0].bPresent, c.kept) << c.what;
+        EXPECT_EQ(columns[1].bPresent, c.kept) << c.what;
+        if (!c.kept) {
+            for (const StoredColumn& column : columns) EXPECT_FALSE(column.bPresent) << c.what;
+        }
+    }
+}
+
 TEST(SortEntry, WholeRecordsInStoredOrder)
 {
     const ColumnSortInfo keys[] = {{3, 0}, {0, 1}};

@@ -5,6 +5,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,48 @@ std::vector<int> DefaultWidths()
     for (const ColumnDef& c : kColumns) widths.push_back(c.width);
     return widths;
 }
+
+struct ColumnRecordInts {
+    int32_t visible, width;
+};
+
+// A profile value of these integers and as many stray bytes after them.
+std::vector<BYTE> Bytes(const std::vector<int32_t>& ints, size_t stray = 0)
+{
+    std::vector<BYTE> bytes(ints.size() * sizeof(int32_t) + stray, 0x7F);
+    if (!ints.empty()) memcpy(bytes.data(), ints.data(), ints.size() * sizeof(int32_t));
+    return bytes;
+}
+
+// A stored placement as the 11 integers of its 44 bytes.
+std::vector<int32_t> PlacementInts(int32_t showCmd, const RECT& normal)
+{
+    return {44, 0, showCmd, -1, -1, -1, -1, normal.left, normal.top, normal.right, normal.bottom};
+}
+
+// The normal rectangle of a stored placement is one a window can be shown in.
+void ExpectUsablePlacement(const std::wstring& entry)
+{
+    const std::vector<int32_t> ints = Ints(ReadProfile(L"Position", entry).bytes);
+    ASSERT_EQ(ints.size(), 11u);
+    const RECT rc = {ints[7], ints[8], ints[9], ints[10]};
+    EXPECT_GT(rc.right - rc.left, 100) << RectText(rc);
+    EXPECT_GT(rc.bottom - rc.top, 100) << RectText(rc);
+    for (int32_t v : {ints[7], ints[8], ints[9], ints[10]}) EXPECT_LE(std::abs(v), 32767) << RectText(rc);
+}
+
+const int32_t kMinInt = INT32_MIN, kMaxInt = INT32_MAX;
+struct DamagedPlacement {
+    const char* what;
+    int32_t showCmd;
+    RECT normal;
+} const kDamagedPlacements[] = {
+    {"empty", SW_SHOWNORMAL, {0, 0, 0, 0}},
+    {"inverted", SW_SHOWNORMAL, {700, 500, 100, 100}},
+    {"corners near -2^31", SW_SHOWNORMAL, {kMinInt, kMinInt, kMinInt + 800, kMinInt + 600}},
+    {"corners near +-2^31", SW_SHOWMAXIMIZED, {kMinInt, kMinInt, kMaxInt, kMaxInt}},
+    {"minimised, empty", SW_SHOWMINIMIZED, {0, 0, 0, 0}},
+};
 
 }  // namespace
 
@@ -210,34 +254,105 @@ TEST(MainWindow, SavedColumnsSortKeysAndPlacementComeBack)
     EXPECT_EQ(Ints(ReadProfile(L"FileList", L"Column").bytes), saved);
 }
 
+// A damaged placement is taken as none: the window comes up maximised as at a
+// first start, and the close stores a placement it can be shown in.
+TEST(MainWindow, DamagedPlacementsCountAsNone)
+{
+    for (const DamagedPlacement& c : kDamagedPlacements) {
+        SCOPED_TRACE(c.what);
+        WriteProfile(L"Position", kMainPlacement, PlacementInts(c.showCmd, c.normal));
+        Quillary q;
+        EXPECT_TRUE(WaitUntil([&] { return StateOf(q.main).zoomed; })) << RectText(StateOf(q.main).window);
+        const WindowState state = StateOf(q.main);
+        EXPECT_TRUE(state.visible);
+        EXPECT_GT(state.client.right, 100) << RectText(state.window);
+        EXPECT_GT(state.client.bottom, 100) << RectText(state.window);
+        EXPECT_EQ(q.Close(), 1u);
+        ExpectUsablePlacement(kMainPlacement);
+    }
+}
+
+// The progress dialog's own damaged placement: it shows at its own size over
+// the disabled main window, and its close stores a placement it can be shown in.
+TEST(MainWindow, DamagedProgressPlacementCountsAsNone)
+{
+    const wchar_t kProgressPlacement[] = L"{104A7F6F-FFA3-4293-B808-9578D46FEC55}";
+    TempDir in(L"in"), out(L"out");
+    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
+    ASSERT_TRUE(::CopyFileW(FixturePath(L"tone-wmav1-22050-1.wma").c_str(), (in / L"a.wma").c_str(), FALSE));
+    Converting q;
+    q.Add(in.Path(), {L"a.wma"});
+    for (const DamagedPlacement& c : kDamagedPlacements) {
+        SCOPED_TRACE(c.what);
+        WriteProfile(L"Position", kProgressPlacement, PlacementInts(c.showCmd, c.normal));
+        q.app.PressKey(VK_F3);
+        HWND dlg = q.WaitForFinished(q.WaitForProgress());
+        const WindowState state = StateOf(dlg);
+        EXPECT_TRUE(state.visible);
+        EXPECT_FALSE(state.iconic);
+        EXPECT_GT(state.client.right, 100) << RectText(state.window);
+        EXPECT_GT(state.client.bottom, 100) << RectText(state.window);
+        q.app.Click(dlg, IDCANCEL);  // Finish
+        ASSERT_TRUE(q.WaitForNoProgress());
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dlg); }));  // its placement is saved as it goes
+        ExpectUsablePlacement(kProgressPlacement);
+    }
+    EXPECT_EQ(q.Close(), 1u);
+}
+
 TEST(MainWindow, DamagedSettingsAndProfileTakeDefaults)
 {
     WriteSettingsFile("[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n");
-    // Column 1: visible flag 2; column 2: a negative width; the entry ends
-    // after three records and a stray byte.
-    std::vector<int32_t> records = {1, 170, 2, 200, 1, -4};
-    std::vector<BYTE> bytes(records.size() * 4 + 1, 0x7F);
-    memcpy(bytes.data(), records.data(), records.size() * 4);
-    const std::wstring key = std::wstring(kProfileKey) + L"\\FileList";
-    ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"Column", REG_BINARY, bytes.data(),
-                                DWORD(bytes.size())),
-              ERROR_SUCCESS);
     WriteProfile(L"FileList", L"SortEx", {12, 1, 0, 5});  // a column that does not exist
 
-    Quillary q;
-    std::vector<int> widths = DefaultWidths();
-    widths[0] = 170;
-    ExpectColumns(q.app, widths);
-    EXPECT_EQ(Narrow(q.app.Read().StatusText(q.app.StatusBar(), 2)), Narrow(kDefaultStatus));
-    EXPECT_EQ(q.Close(), 1u);
+    const std::vector<int32_t> defaults = DefaultColumnRecords();
+    auto with = [&](std::initializer_list<std::pair<int, ColumnRecordInts>> changes) {
+        std::vector<int32_t> ints = defaults;
+        for (const auto& change : changes) {
+            ints[2 * change.first] = change.second.visible;
+            ints[2 * change.first + 1] = change.second.width;
+        }
+        return ints;
+    };
+    std::vector<int32_t> allHidden = defaults;
+    for (size_t i = 0; i < allHidden.size(); i += 2) allHidden[i] = 0;
 
-    std::vector<std::wstring> expected = DefaultSettingsLines(DefaultOutputFolder());
-    expected[1] = L"Filter=7";
-    // The keys that were in the file keep their places; the missing ones follow.
-    const std::vector<std::wstring> lines = SettingsLines();
-    for (const std::wstring& line : expected)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << Narrow(line);
-    EXPECT_EQ(Ints(ReadProfile(L"FileList", L"SortEx").bytes), (std::vector<int32_t>{0, 1}));
+    struct Case {
+        const char* what;
+        std::vector<BYTE> column;
+        std::vector<int> widths;         // as the list shows them
+        std::vector<int32_t> savedBack;  // "Column" after the close
+    } const cases[] = {
+        // Column 1: visible flag 2; column 2: a negative width; the entry ends
+        // after three records and a stray byte.
+        {"damaged flag and width, cut", Bytes({1, 170, 2, 200, 1, -4}, 1), {170, 150, 65, 85, 120, 88, 96, 88},
+         with({{0, {1, 170}}})},
+        // Widths no screen holds; "Path" hidden at 180 stays so.
+        {"too wide", Bytes(with({{1, {0, 180}}, {3, {1, 100000}}, {4, {1, INT32_MAX}}, {5, {0, INT32_MAX}}})),
+         {150, 0, 65, 85, 120, 88, 96, 88}, with({{1, {0, 180}}})},
+        {"every column hidden", Bytes(allHidden), DefaultWidths(), defaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring key = std::wstring(kProfileKey) + L"\\FileList";
+        ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"Column", REG_BINARY, c.column.data(),
+                                    DWORD(c.column.size())),
+                  ERROR_SUCCESS);
+
+        Quillary q;
+        ExpectColumns(q.app, c.widths);
+        EXPECT_EQ(Narrow(q.app.Read().StatusText(q.app.StatusBar(), 2)), Narrow(kDefaultStatus));
+        EXPECT_EQ(q.Close(), 1u);
+
+        std::vector<std::wstring> expected = DefaultSettingsLines(DefaultOutputFolder());
+        expected[1] = L"Filter=7";
+        // The keys that were in the file keep their places; the missing ones follow.
+        const std::vector<std::wstring> lines = SettingsLines();
+        for (const std::wstring& line : expected)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << Narrow(line);
+        EXPECT_EQ(Ints(ReadProfile(L"FileList", L"SortEx").bytes), (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(Ints(ReadProfile(L"FileList", L"Column").bytes), c.savedBack);
+    }
 }
 
 TEST(MainWindow, EmptySortEntryGivesTheDefaultKey)

@@ -86,4 +86,42 @@ TEST(PlacementLogic, StoredPlacementsAreChecked)
     }
 }
 
+TEST(PlacementLogic, NormalRectanglesAWindowCannotTakeCountAsDamaged)
+{
+    const LONG kMin = LONG(0x80000000u), kMax = 0x7FFFFFFF;
+    struct Case {
+        const char* what;
+        RECT rc;
+        bool usable;
+    } cases[] = {
+        {"ordinary", {10, 10, 500, 400}, true},
+        {"one pixel", {0, 0, 1, 1}, true},
+        {"off-screen to the left and above", {-2000, -1500, -1200, -900}, true},
+        {"off-screen far right and below", {30000, 20000, 30800, 20600}, true},
+        {"at the bounds", {-32767, -32767, 32767, 32767}, true},
+        {"empty", {0, 0, 0, 0}, false},
+        {"no width", {100, 100, 100, 400}, false},
+        {"no height", {100, 100, 500, 100}, false},
+        {"inverted", {500, 400, 10, 10}, false},
+        {"inverted across", {10, 400, 500, 10}, false},
+        {"corners near -2^31", {kMin, kMin, kMin + 800, kMin + 600}, false},
+        {"corners near 2^31", {kMax - 800, kMax - 600, kMax, kMax}, false},
+        {"spanning the whole range", {kMin, kMin, kMax, kMax}, false},
+        {"just past the bound", {100, 100, 32768, 400}, false},
+        {"just past the negative bound", {-32768, 100, 500, 400}, false},
+    };
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    wp.showCmd = SW_SHOWNORMAL;
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsUsableNormalRect(c.rc), c.usable) << c.what;
+        wp.rcNormalPosition = c.rc;
+        for (UINT cmd : {1u, 2u, 3u}) {  // minimised and maximised values are checked alike
+            wp.showCmd = cmd;
+            WINDOWPLACEMENT out{};
+            EXPECT_EQ(ParseStoredPlacement(&wp, sizeof wp, &out), c.usable) << c.what << " show " << cmd;
+        }
+    }
+}
+
 }  // namespace

@@ -105,13 +105,19 @@ TEST_F(PlacementStore, DamagedValuesCountAsNone)
     badShow.showCmd = 77;
     hidden.showCmd = SW_HIDE;
     badFlags.flags = 0x100;
+    const WINDOWPLACEMENT emptyRect = Stored(SW_SHOWNORMAL, 0, RECT{0, 0, 0, 0});
+    const WINDOWPLACEMENT inverted = Stored(SW_SHOWNORMAL, 0, RECT{500, 400, 200, 200});
+    const WINDOWPLACEMENT absurd = Stored(SW_SHOWNORMAL, 0, RECT{LONG(0x80000000u), LONG(0x80000000u), 0x7FFFFFFF, 0x7FFFFFFF});
+    const WINDOWPLACEMENT minimisedEmpty = Stored(SW_SHOWMINIMIZED, 0, RECT{0, 0, 0, 0});
     struct Case {
         const char* what;
         const void* data;
         UINT size;
     } cases[] = {{"43 bytes", bytes, 43}, {"45 bytes", bytes, 45}, {"empty", bytes, 0},
                  {"length field", &badLength, 44}, {"show command", &badShow, 44},
-                 {"hidden", &hidden, 44}, {"flags", &badFlags, 44}};
+                 {"hidden", &hidden, 44}, {"flags", &badFlags, 44},
+                 {"empty rectangle", &emptyRect, 44}, {"inverted rectangle", &inverted, 44},
+                 {"corners near 2^31", &absurd, 44}, {"minimised, empty rectangle", &minimisedEmpty, 44}};
     for (const Case& c : cases) {
         Store(c.data, c.size);
         CWindowPlacementStore store;
@@ -125,6 +131,13 @@ TEST_F(PlacementStore, DamagedValuesCountAsNone)
     CWindowPlacementStore store;
     EXPECT_TRUE(store.Restore(m_wnd, kEntry, L"Position"));
     EXPECT_EQ(Placement().rcNormalPosition.left, 200);
+
+    // Off the screen is not damaged: the value is applied as it stands.
+    const WINDOWPLACEMENT offScreen = Stored(SW_SHOWNORMAL, 0, RECT{-2000, -1500, -1700, -1300});
+    Store(&offScreen, sizeof offScreen);
+    CWindowPlacementStore elsewhere;
+    EXPECT_TRUE(elsewhere.Restore(m_wnd, kEntry, L"Position"));
+    EXPECT_EQ(elsewhere.GetSaved().rcNormalPosition.left, -2000);
 }
 
 TEST_F(PlacementStore, SavingAGoneWindowWritesNothing)
