@@ -3,7 +3,7 @@
 #include "TALODlg.h"
 
 #include "ConvProg.h"
-#include "EngineHelpers.h"
+#include "PathsAndChoices.h"
 #include "RingBuffer.h"
 #include "Settings.h"
 #include "TaskBuilder.h"
@@ -30,7 +30,7 @@ BOOL CTALODlg::Convert(BOOL bSelectedOnly)
 {
     // A load or a sort may still move or add rows; one batch at a time uses
     // the rings, which a frame that failed to build never made.
-    if (g_bListBusy || m_bLoading || IsLoaderRunning()) return FALSE;
+    if (g_bListBusy || m_bLoading || m_bClosing || IsLoaderRunning()) return FALSE;
     if (m_pBatch || !g_pDecodeRing || !g_pEncodeRing) return FALSE;
     if (!bSelectedOnly && m_wndList.CountItemsWithStates(ITEMSTATE_ANY) < 1) return FALSE;
 

@@ -6,18 +6,19 @@
 #include "ListText.h"
 #include "WmaControl.h"
 
+// TRUE when the file opens with these flags; it is closed again at once.
 BOOL TestFileOpen(const CString& strPath, UINT nOpenFlags)
 {
     CFile file;
     CFileException error;
-    if (!file.Open(strPath, nOpenFlags, &error)) return TRUE;
+    if (!file.Open(strPath, nOpenFlags, &error)) return FALSE;
     file.Close();
-    return FALSE;
+    return TRUE;
 }
 
 void CTALODlg::FillFileProperties(CString strPath, FileItemInfo& info)
 {
-    if (TestFileOpen(strPath, CFile::modeRead | CFile::shareDenyWrite)) {
+    if (!TestFileOpen(strPath, CFile::modeRead | CFile::shareDenyWrite)) {
         info.error = 1;
         return;
     }

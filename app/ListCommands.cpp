@@ -69,10 +69,10 @@ void CTALODlg::OnFileOpen()
     // Rows stay as they are while a load adds to them and counts them.
     if (IsLoaderRunning()) return;
     if (AfxMessageBox(L"File NOT Found!  Remove It from the List?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
-    m_bLoading = 1;
+    m_bIgnoreListEvents = true;
     RemoveRow(nRow);
     UpdateListStatus();
-    m_bLoading = 0;
+    m_bIgnoreListEvents = false;
 }
 
 void CTALODlg::OnFileProperties()
@@ -128,12 +128,12 @@ void CTALODlg::RemoveRow(int nRow)
 void CTALODlg::RemoveRowsWithStates(DWORD dwStates)
 {
     if (IsLoaderRunning()) return;
-    m_bLoading = 1;
+    m_bIgnoreListEvents = true;
     m_wndList.SetRedraw(FALSE);
     for (int nRow; (nRow = m_wndList.FindNextItemWithStates(dwStates, -1)) >= 0;) RemoveRow(nRow);
     UpdateListStatus();
     m_wndList.SetRedraw(TRUE);
-    m_bLoading = 0;
+    m_bIgnoreListEvents = false;
 }
 
 void CTALODlg::OnRemoveSelected()
@@ -148,17 +148,16 @@ void CTALODlg::OnRemoveAll()
 
 void CTALODlg::OnSelectAll()
 {
-    // A running load keeps its flag: clearing it would end the load.
-    const bool bOwnFlag = !IsLoaderRunning();
-    if (bOwnFlag) m_bLoading = 1;
+    m_bIgnoreListEvents = true;
     m_wndList.ApplyStatesToItems(ITEMSTATE_ANY, ITEMSTATE_SELECTED);
-    if (bOwnFlag) m_bLoading = 0;
+    m_bIgnoreListEvents = false;
     UpdateSelectionStatus();
 }
 
 void CTALODlg::OnItemChangedFileList(NMHDR*, LRESULT* pResult)
 {
-    if (!g_bListBusy && !m_bLoading) UpdateSelectionStatus();
+    // A load adds rows, and the close leaves the list as it is.
+    if (!g_bListBusy && !m_bLoading && !m_bIgnoreListEvents && !m_bClosing) UpdateSelectionStatus();
     *pResult = 0;
 }
 

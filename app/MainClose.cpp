@@ -25,14 +25,13 @@ BOOL CALLBACK EndLoaderDialog(HWND hWnd, LPARAM)
 void CTALODlg::OnClose()
 {
     if (m_bClosing) return;
-    m_bClosing = 1;
+    m_bClosing = true;
     // A close that reaches this disabled window during a run (End task, a
     // posted close) ends the run as Cancel answered Yes does, and a running
     // load as the busy box's Cancel does: the rings and the decoder control
     // are freed only once no thread of either can use them.
     if (m_pBatch) m_pBatch->EndRun();
     StopLoader();
-    m_bLoading = 1;  // nothing starts any more
 
     delete g_pDecodeRing;
     g_pDecodeRing = NULL;

@@ -5,8 +5,8 @@
 
 #include "AboutDlg.h"
 #include "ConversionTask.h"
-#include "EngineHelpers.h"
 #include "ListState.h"
+#include "PathsAndChoices.h"
 #include "Processing.h"
 #include "Settings.h"
 #include "SettingsFile.h"
@@ -105,7 +105,7 @@ BOOL CTALODlg::OnInitDialog()
     g_pMainDlg = this;
     ::CoInitialize(NULL);  // OLE is initialised already; paired with the close
     g_bVistaOrLater = LOBYTE(LOWORD(::GetVersion())) >= 6 ? 1 : 0;
-    m_bClosing = 0;
+    m_bClosing = false;
     g_mapFormatByExtension.SetAt(L"WMA", AUDIO_FORMAT_WMA);
 
     g_strOutputFolder = GetDefaultOutputFolder();
@@ -115,7 +115,7 @@ BOOL CTALODlg::OnInitDialog()
         strText.Format(L"Fail to create folder %s !!", g_strSettingsFolder);
         AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
     }
-    CreateSettingsFile();
+    CreateOrLoadSettingsFile();
 
     if (!CreateDecoderControl()) {
         // The process ends here: without the decoder nothing can be listed or converted.
@@ -125,7 +125,7 @@ BOOL CTALODlg::OnInitDialog()
 
     if (!CreateFrame()) return -1;
 
-    m_bLoading = 0;
+    m_bLoading = false;
     AddControl(IDC_FILE_LIST, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, 0);
     AddControl(AFX_IDW_STATUS_BAR, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_MOVE, ANCHOR_MOVE, 0);
     SetUpList();
@@ -161,7 +161,7 @@ BOOL CTALODlg::OnInitDialog()
     return TRUE;
 }
 
-void CTALODlg::CreateSettingsFile()
+void CTALODlg::CreateOrLoadSettingsFile()
 {
     const CString strPath = GetSettingsFilePath();
     if (::PathFileExistsW(strPath)) {

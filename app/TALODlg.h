@@ -53,8 +53,9 @@ public:
     // once while the list is busy or no row is eligible. Whether the dialog ran.
     BOOL Convert(BOOL bSelectedOnly);
 
-    // Set by the close; read by the file loader too.
-    std::atomic<int> m_bClosing{0};
+    // Set once by the close: nothing starts any more, and a running load
+    // stops. Read by the file loader too (sequentially consistent).
+    std::atomic<bool> m_bClosing{false};
     // The progress dialog whose batch runs, NULL between batches.
     CConvProg* m_pBatch = NULL;
     CImageList m_ilHeader;
@@ -62,8 +63,13 @@ public:
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
     CReBarCtrl m_wndReBar;
-    // Shared with the file loader and the busy box.
-    std::atomic<int> m_bLoading{0};
+    // The file loader's keep-going flag: set when a load begins, cleared to
+    // stop it after the file it is adding (by the busy box, a new Add and the
+    // close). Shared with the loader thread (sequentially consistent).
+    std::atomic<bool> m_bLoading{false};
+    // Set on the UI thread while rows are removed or all selected, so that
+    // the list's per-row notifications do not each rebuild the selection text.
+    bool m_bIgnoreListEvents = false;
     CWinThread* m_pLoadThread = NULL;
     int m_nFileCount = 0;
     double m_dTotalMB = 0.0;
@@ -79,7 +85,7 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
-    void CreateSettingsFile();
+    void CreateOrLoadSettingsFile();
     BOOL CreateDecoderControl();
     BOOL CreateFrame();
     void SetUpList();

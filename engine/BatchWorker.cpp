@@ -2,8 +2,8 @@
 // on a thread of its own and reports to the run's window.
 #include "BatchRunState.h"
 
-#include "EngineHelpers.h"
-#include "EngineSupport.h"
+#include "PathsAndChoices.h"
+#include "StageLogAndThreads.h"
 
 #include <shlwapi.h>
 

@@ -3,7 +3,7 @@
 #include "ConversionTask.h"
 
 #include "BatchRunState.h"
-#include "EngineSupport.h"
+#include "StageLogAndThreads.h"
 #include "WmaControl.h"
 
 #include <vector>

@@ -4,13 +4,13 @@
 #include "ConversionTask.h"
 
 #include "BatchRunState.h"
-#include "EngineHelpers.h"
-#include "EngineSupport.h"
 #include "InfoTag.h"
 #include "LameEnc.h"
 #include "OutputFile.h"
+#include "PathsAndChoices.h"
 #include "ProgressTimer.h"
 #include "Settings.h"
+#include "StageLogAndThreads.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "InfoTag.h"
 
-#include "EngineHelpers.h"
+#include "PathsAndChoices.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "OutputFile.h"
 
-#include "EngineHelpers.h"
+#include "PathsAndChoices.h"
 
 #include <fcntl.h>
 #include <io.h>

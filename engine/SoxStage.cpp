@@ -5,8 +5,8 @@
 #include "ConversionTask.h"
 
 #include "BatchRunState.h"
-#include "EngineSupport.h"
 #include "SoxEffects.h"
+#include "StageLogAndThreads.h"
 
 #include <sox.h>
 

@@ -1,6 +1,6 @@
 #include "TaskBuilder.h"
 
-#include "EngineHelpers.h"
+#include "PathsAndChoices.h"
 #include "Settings.h"
 
 CString MakeDestinationPath(const CString& strOutputFolder, const CString& strName)

@@ -302,7 +302,7 @@ TEST(MainWindow, DamagedProgressPlacementCountsAsNone)
 
 TEST(MainWindow, DamagedSettingsAndProfileTakeDefaults)
 {
-    WriteSettingsFile("[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n");
+    WriteRawSettingsFile("[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n");
     WriteProfile(L"FileList", L"SortEx", {12, 1, 0, 5});  // a column that does not exist
 
     const std::vector<int32_t> defaults = DefaultColumnRecords();
@@ -367,7 +367,7 @@ TEST(MainWindow, OutputFolderOutsideTheAnsiCodePageSurvivesAClose)
 {
     const std::wstring folder = L"C:\\Музыка\\音楽 ♫\\";
     const std::wstring text = L"\xFEFF[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=14\r\n";
-    WriteSettingsFile(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+    WriteRawSettingsFile(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
 
     Quillary q;
     EXPECT_EQ(Narrow(q.app.Read().StatusText(q.app.StatusBar(), 2)),

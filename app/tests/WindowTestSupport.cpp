@@ -17,7 +17,7 @@ std::wstring SettingsFile()
     return path;
 }
 
-void WriteSettingsFile(const std::string& bytes)
+void WriteRawSettingsFile(const std::string& bytes)
 {
     ASSERT_TRUE(WriteQuillarySettingsBytes(bytes)) << Narrow(SettingsFile());
 }

@@ -1,6 +1,6 @@
 #include "SourceInfo.h"
 
-#include "EngineSupport.h"
+#include "StageLogAndThreads.h"
 #include "WmaControl.h"
 
 BOOL ReadSourceInfo(LPCWSTR pszPath, SourceInfo& info)

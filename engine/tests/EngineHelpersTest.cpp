@@ -1,12 +1,12 @@
 // The engine's shared helpers, the task record and the batch-building rules.
 #include "BatchRunState.h"
 #include "ConversionTask.h"
-#include "EngineHelpers.h"
-#include "EngineSupport.h"
 #include "InfoTag.h"
 #include "OutputFile.h"
+#include "PathsAndChoices.h"
 #include "ProgressTimer.h"
 #include "Settings.h"
+#include "StageLogAndThreads.h"
 #include "TaskBuilder.h"
 
 #include "TestSupport.h"

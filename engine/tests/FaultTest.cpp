@@ -3,8 +3,8 @@
 // destination that cannot be written, and paths outside the ANSI code page.
 #include "EngineTestSupport.h"
 
-#include "EngineSupport.h"
 #include "OutputFile.h"
+#include "StageLogAndThreads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// Free helpers that the engine and the application share.
+// Paths, destination naming and the automatic choices that the engine and
+// the application share.
 #pragma once
 
 #include "FrameworkCore.h"

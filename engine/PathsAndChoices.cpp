@@ -1,4 +1,4 @@
-#include "EngineHelpers.h"
+#include "PathsAndChoices.h"
 
 #include "Settings.h"
 

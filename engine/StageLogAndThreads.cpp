@@ -1,4 +1,4 @@
-#include "EngineSupport.h"
+#include "StageLogAndThreads.h"
 
 #include "BatchRunState.h"
 
