@@ -13,12 +13,35 @@
 constexpr int AUDIO_FORMAT_MP3 = 2;  // the only output format
 constexpr int AUDIO_FORMAT_WMA = 3;  // the only input format
 
+// A producer flag of a task: set while its stage still writes samples, and
+// cleared after the stage's last ring write, so that a consumer that sees it
+// clear also sees every sample (sequentially consistent stores and loads).
+// A task is copied before it runs; the copy takes the flag's value.
+class ProducerFlag {
+public:
+    ProducerFlag() = default;
+    ProducerFlag(const ProducerFlag& other) : m_bValue(other.m_bValue.load()) {}
+    ProducerFlag& operator=(const ProducerFlag& other)
+    {
+        m_bValue = other.m_bValue.load();
+        return *this;
+    }
+    ProducerFlag& operator=(BOOL bValue)
+    {
+        m_bValue = bValue;
+        return *this;
+    }
+    operator BOOL() const { return m_bValue.load(); }
+
+private:
+    std::atomic<BOOL> m_bValue{FALSE};
+};
+
+// Copied by value: the batch keeps one per file and the worker converts its
+// own copy.
 class CConversionTask {
 public:
     CConversionTask();
-    CConversionTask(const CConversionTask& other);
-    CConversionTask& operator=(const CConversionTask& other);
-    ~CConversionTask();
 
     // Playing time of that many interleaved output samples.
     float SamplesToSeconds(uint64_t nSamples) const;
@@ -43,10 +66,8 @@ public:
     int m_nOutChannels;
     uint64_t m_nOutSamples;  // the 100 % mark of the file's progress
     BOOL m_bUseSox;
-    // Producer flags: cleared with release after the producer's last ring
-    // write, so a consumer that sees them clear also sees every sample.
-    std::atomic<BOOL> m_bDecoding;
-    std::atomic<BOOL> m_bProcessing;
+    ProducerFlag m_bDecoding;    // the decoding stage still writes the decode ring
+    ProducerFlag m_bProcessing;  // the SoX stage still writes the encode ring
     RingBuffer<int, 1>* m_pEncodeSource;  // not owned
 };
 

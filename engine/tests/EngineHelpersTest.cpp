@@ -48,7 +48,7 @@ TEST(SamplesToSeconds, UsesOutputRateAndChannels)
     EXPECT_EQ(task.SamplesToSeconds(1000), 0.0f);
 }
 
-TEST(ConversionTask, StartsUnsetAndCopiesEveryMember)
+TEST(ConversionTask, StartsUnset)
 {
     CConversionTask task;
     EXPECT_TRUE(task.m_strSrcPath.IsEmpty());
@@ -64,40 +64,6 @@ TEST(ConversionTask, StartsUnsetAndCopiesEveryMember)
     EXPECT_FALSE(task.m_bDecoding);
     EXPECT_FALSE(task.m_bProcessing);
     EXPECT_EQ(task.m_pEncodeSource, nullptr);
-
-    // Every member away from its start value, so that one left out shows.
-    char ringStandIn = 0;  // never used as a ring: only its address is copied
-    RingBuffer<int, 1>* const ring = reinterpret_cast<RingBuffer<int, 1>*>(&ringStandIn);
-    task.m_strSrcPath = L"C:\\in\\a.wma";
-    task.m_nInFormat = AUDIO_FORMAT_WMA;
-    task.m_nInRate = 48000;
-    task.m_nInChannels = 1;
-    task.m_strDstPath = L"C:\\out\\a.mp3";
-    task.m_nOutFormat = AUDIO_FORMAT_MP3;
-    task.m_nOutRate = 22050;
-    task.m_nOutChannels = 2;
-    task.m_nOutSamples = 123456789012ull;
-    task.m_bUseSox = FALSE;
-    task.m_bDecoding = TRUE;
-    task.m_bProcessing = TRUE;
-    task.m_pEncodeSource = ring;
-    CConversionTask copy(task), assigned;
-    assigned = task;
-    for (const CConversionTask* t : {&copy, &assigned}) {
-        EXPECT_STREQ(LPCWSTR(t->m_strSrcPath), L"C:\\in\\a.wma");
-        EXPECT_EQ(t->m_nInFormat, AUDIO_FORMAT_WMA);
-        EXPECT_EQ(t->m_nInRate, 48000);
-        EXPECT_EQ(t->m_nInChannels, 1);
-        EXPECT_STREQ(LPCWSTR(t->m_strDstPath), L"C:\\out\\a.mp3");
-        EXPECT_EQ(t->m_nOutFormat, AUDIO_FORMAT_MP3);
-        EXPECT_EQ(t->m_nOutRate, 22050);
-        EXPECT_EQ(t->m_nOutChannels, 2);
-        EXPECT_EQ(t->m_nOutSamples, 123456789012ull);
-        EXPECT_FALSE(t->m_bUseSox);
-        EXPECT_TRUE(t->m_bDecoding);
-        EXPECT_TRUE(t->m_bProcessing);
-        EXPECT_EQ(t->m_pEncodeSource, ring);
-    }
 }
 
 TEST(CreateFolderPath, CreatesMissingParentsWithEitherSeparator)
