@@ -27,6 +27,29 @@ bool HasOwnIcon(const CString& strType)
     return false;
 }
 
+// The window tests hold a load between two files without relying on its
+// speed: QUILLARY_LOAD_GATE, read at the first load, names a semaphore of
+// which the loader takes one count before each file. Without the variable
+// (every user's run) there is no gate.
+HANDLE LoadGate()
+{
+    static const HANDLE hGate = [] {
+        WCHAR szName[MAX_PATH];
+        const DWORD nLength = ::GetEnvironmentVariableW(L"QUILLARY_LOAD_GATE", szName, MAX_PATH);
+        return nLength > 0 && nLength < MAX_PATH ? ::OpenSemaphoreW(SYNCHRONIZE, FALSE, szName) : HANDLE(NULL);
+    }();
+    return hGate;
+}
+
+// Waits at the gate until it lets one file through or the load is told to stop.
+void PassLoadGate(const std::atomic<bool>& bKeepLoading)
+{
+    const HANDLE hGate = LoadGate();
+    if (!hGate) return;
+    while (bKeepLoading && ::WaitForSingleObject(hGate, 10) == WAIT_TIMEOUT) {
+    }
+}
+
 int GetSystemIconIndex(const CString& strPath)
 {
     SHFILEINFOW sfi = {};
@@ -40,7 +63,7 @@ void CTALODlg::OnAddFiles()
 {
     // A batch's decoding stage uses the decoder control that a load would use.
     if (m_pBatch) return;
-    m_bLoading = 0;  // a running loader stops after the file it is adding
+    m_bLoading = false;  // a running loader stops after the file it is adding
     if (m_pLoadThread) {
         // The loader reaches this thread's windows through sent messages, so
         // they are served while it finishes.
@@ -78,6 +101,11 @@ void CTALODlg::LoadFiles()
         bStarted = true;
         BeginLoading();
         SetWindowText(L"Loading files, this may takes up to minutes, please wait...");
+        // A close stops the load as the busy box's Cancel does, and for good.
+        auto keepLoading = [this] {
+            PassLoadGate(m_bLoading);
+            return m_bLoading && !m_bClosing;
+        };
         CMap<CString, LPCTSTR, int, int&> iconByType;
         for (POSITION pos = dlg.GetStartPosition(); pos != NULL;) {
             const CString strPath = dlg.GetNextPathName(pos);
@@ -86,8 +114,7 @@ void CTALODlg::LoadFiles()
             int nIcon = -1;
             if (!HasOwnIcon(strType)) iconByType.Lookup(strType, nIcon);
             BOOL bFound = finder.FindFile(strPath);
-            // A close stops the load as the busy box's Cancel does, and for good.
-            while (bFound && m_bLoading && !m_bClosing) {
+            while (bFound && keepLoading()) {
                 bFound = finder.FindNextFile();
                 AddFile(finder, nIcon);
             }
@@ -117,7 +144,7 @@ void CTALODlg::BeginLoading()
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) pSysMenu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     // No header click may reorder the rows while a load adds them.
     m_wndList.LockHeaderSort(TRUE);
-    m_bLoading = 1;
+    m_bLoading = true;
 }
 
 // The end of a load, complete or not: every step runs whatever happened
@@ -135,7 +162,7 @@ void CTALODlg::EndLoading()
     step([&] { g_dlgProcessing.ShowWindow(SW_HIDE); });
     // The status texts, the sort and its arrows, in one go on the list's own thread.
     step([&] { SendMessage(WM_FILE_LOAD_ENDED); });
-    m_bLoading = 0;
+    m_bLoading = false;
     step([&] {
         g_dlgProcessing.KillTimer(TIMER_SHOW_BUSY);
         g_dlgProcessing.ShowWindow(SW_HIDE);

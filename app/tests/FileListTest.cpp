@@ -200,8 +200,31 @@ TEST(FileList, SameFileTwiceGivesTwoRows)
 
 namespace {
 
-// A folder of many small files: a load that lasts some seconds (a few
-// hundred files a second are listed).
+// Holds Quillary's file loader before each file (QUILLARY_LOAD_GATE) until
+// the test lets files through, so that a load runs as long as a test needs.
+class LoadGate {
+public:
+    LoadGate() { EXPECT_NE(m_hSemaphore, HANDLE(NULL)); }
+    ~LoadGate() { ::CloseHandle(m_hSemaphore); }
+    LoadGate(const LoadGate&) = delete;
+    LoadGate& operator=(const LoadGate&) = delete;
+    // Quillary started with the gate.
+    AppStart Start() const
+    {
+        AppStart start;
+        start.environment.push_back(L"QUILLARY_LOAD_GATE=" + m_name);
+        return start;
+    }
+    void Let(LONG nFiles) const { EXPECT_TRUE(::ReleaseSemaphore(m_hSemaphore, nFiles, NULL)); }
+    void Open() const { Let(kOpen); }
+
+private:
+    static constexpr LONG kOpen = 1 << 20;
+    std::wstring m_name = L"QuillaryLoadGate" + std::to_wstring(::GetCurrentProcessId());
+    HANDLE m_hSemaphore = ::CreateSemaphoreW(NULL, 0, 2 * kOpen, m_name.c_str());
+};
+
+// A folder of small files named f0000.wma, f0001.wma...
 std::vector<std::wstring> ManyFiles(Folder& folder, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -220,13 +243,15 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     few.Add(L"short.wma", L"a.wma");
     few.Add(L"short.wma", L"b.wma");
     Folder many;
-    const std::vector<std::wstring> names = ManyFiles(many, 3000);
+    const std::vector<std::wstring> names = ManyFiles(many, 6);
 
-    Quillary q;
+    LoadGate gate;
+    Quillary q(gate.Start());
     HWND busy = ::FindWindowW(L"#32770", L"Processing Audio Files...");
     ASSERT_NE(busy, HWND(NULL));
 
     // A short load ends before the busy box's half second.
+    gate.Let(2);
     q.StartAdding(few.Path(), few.Names());
     bool shown = false;
     ASSERT_TRUE(WaitUntil([&] {
@@ -235,8 +260,10 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     }));
     EXPECT_FALSE(shown);
 
+    // A long one, held after its third file.
+    gate.Let(3);
     q.StartAdding(many.Path(), names);
-    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
+    ASSERT_TRUE(WaitUntil([&] { return q.RowCount() == 5 && ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
     EXPECT_EQ(Narrow(WindowText(busy).substr(0, 9)), "Reading  ");
     EXPECT_EQ(Narrow(q.Title()), "Loading files, this may takes up to minutes, please wait...");
     q.app.Click(busy, 3);  // Cancel
@@ -244,7 +271,8 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     EXPECT_FALSE(::IsWindowVisible(busy));
     const auto rows = q.Rows();
     ASSERT_GT(rows.size(), 2u);
-    ASSERT_LT(rows.size(), 3002u);
+    ASSERT_LT(rows.size(), 2u + names.size());
+    EXPECT_EQ(rows.size(), 5u) << "a file was begun after the Cancel";
     // Every row that was begun was completed; the list is sorted.
     for (const auto& row : rows) {
         EXPECT_EQ(row[kType], L"WMA") << Narrow(row[kName]);
@@ -257,15 +285,18 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
 TEST(FileList, AddDuringALoadWaitsForItsEnd)
 {
     Folder many;
-    const std::vector<std::wstring> names = ManyFiles(many, 3000);
-    Quillary q;
+    const std::vector<std::wstring> names = ManyFiles(many, 10);
+    LoadGate gate;
+    Quillary q(gate.Start());
+    gate.Let(6);
     q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 5; }));
     q.app.Command(ID_FILE_ADD);
     // The running load ends first (its rows complete, the title back), then the dialog.
     q.app.CancelFileDialog();
     const int rows = q.RowCount();
-    EXPECT_LT(rows, 3000);
+    EXPECT_LT(rows, 10);
+    EXPECT_EQ(rows, 6) << "a file was begun after the Add";
     EXPECT_EQ(Narrow(q.Title()), "Quillary");
     for (const auto& row : q.Rows()) EXPECT_EQ(row[kType], L"WMA");
     EXPECT_EQ(q.RowCount(), rows);
@@ -404,18 +435,24 @@ TEST(FileList, HeaderArrowsFollowEachSort)
 TEST(FileList, CommandsDuringALoadLeaveItsRowsAlone)
 {
     Folder many;
-    const std::vector<std::wstring> names = ManyFiles(many, 1000);
-    Quillary q;
+    const std::vector<std::wstring> names = ManyFiles(many, 10);
+    LoadGate gate;
+    Quillary q(gate.Start());
+    gate.Let(4);
     q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 3; }));
-    // Removals, select-all and a header sort while rows are being filled.
+    // Removals, a header sort and select-all while the load is held; the
+    // input is handled in order, so once all rows show selected, every
+    // command before has been handled too.
     q.app.SelectRows({0, 1});
     q.app.PressKey(VK_DELETE);
     q.app.Command(ID_LIST_REMOVE_ALL);
-    q.app.PressKey('A', kCtrl);
     q.app.ClickHeader(kSize);
+    q.app.PressKey('A', kCtrl);
+    ASSERT_TRUE(WaitUntil([&] { return q.app.Read().SelectedItems(q.app.List()).size() == 4; }));
+    gate.Open();
     // None of them ends the load or takes a row: every file is listed.
-    q.WaitForLoad(1000);
+    q.WaitForLoad(10);
     const auto rows = q.Rows();
     for (const auto& row : rows) EXPECT_EQ(row[kType], L"WMA") << Narrow(row[kName]);
     // The refused header click left the sort by name.
