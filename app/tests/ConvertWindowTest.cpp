@@ -8,6 +8,7 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,12 +264,18 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
 
     q.app.Click(dlg, IDC_PAUSE);  // paused while the question would be asked anyway
     ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+    // The file under way, "Converting n/10": long<n-1>.wma.
+    const std::wstring title = WindowText(dlg);
+    int current = 0;
+    ASSERT_EQ(swscanf(title.c_str(), L"Converting %d/", &current), 1) << Narrow(title);
     q.app.Click(dlg, IDCANCEL);
     box = q.app.WaitForMessageBox();
     q.app.Answer(box, IDYES);
     ASSERT_TRUE(q.WaitForNoProgress());
     // The file under way was left; no later file was begun.
-    EXPECT_LT(FilesIn(out.Path()).size(), names.size());
+    const std::vector<std::wstring> outputs = FilesIn(out.Path());
+    EXPECT_LT(outputs.size(), names.size());
+    for (const std::wstring& file : outputs) EXPECT_LT(std::stoi(file.substr(4)), current) << Narrow(file);
 }
 
 // A folder that cannot be made stops the batch at its first file; the dialog
