@@ -35,7 +35,7 @@ void CProcessing::StopLoading()
 {
     // The loader ends after the file it is reading; the list stays busy
     // until the sort that ends the load.
-    g_bListBusy = 1;
+    g_bListBusy = true;
     if (g_pMainDlg) g_pMainDlg->m_bLoading = false;
 }
 

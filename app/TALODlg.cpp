@@ -104,7 +104,7 @@ BOOL CTALODlg::OnInitDialog()
 
     g_pMainDlg = this;
     ::CoInitialize(NULL);  // OLE is initialised already; paired with the close
-    g_bVistaOrLater = LOBYTE(LOWORD(::GetVersion())) >= 6 ? 1 : 0;
+    g_bVistaOrLater = LOBYTE(LOWORD(::GetVersion())) >= 6;
     m_bClosing = false;
     g_mapFormatByExtension.SetAt(L"WMA", AUDIO_FORMAT_WMA);
 

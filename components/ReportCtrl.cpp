@@ -4,8 +4,8 @@
 
 #include <commctrl.h>
 
-std::atomic<int> g_bListBusy{0};
-int g_bVistaOrLater = 1;
+std::atomic<bool> g_bListBusy{false};
+bool g_bVistaOrLater = true;
 
 namespace {
 

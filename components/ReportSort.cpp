@@ -61,7 +61,7 @@ class SortScope {
 public:
     SortScope(CReportCtrl& list, std::atomic<bool>& running) : m_list(list), m_running(running)
     {
-        g_bListBusy = 1;
+        g_bListBusy = true;
         m_list.SetRedraw(FALSE);
     }
     ~SortScope()
@@ -70,7 +70,7 @@ public:
             m_list.SetRedraw(TRUE);
             m_list.Invalidate(TRUE);
         }
-        g_bListBusy = 0;
+        g_bListBusy = false;
         m_running = false;
     }
     void RedrawRestored() { m_redrawRestored = true; }

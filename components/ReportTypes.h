@@ -46,12 +46,12 @@ struct ReportCell {
 };
 
 // List operations must not start: set while a sort runs (and by the busy box
-// of the main window); cleared when a sort ends.
-extern std::atomic<int> g_bListBusy;
+// of the main window); cleared when a sort ends. Sequentially consistent.
+extern std::atomic<bool> g_bListBusy;
 
 // Windows Vista or later (the main window sets it at start-up); before Vista
 // the list repaints its empty-list hint on size, scroll and header changes.
-extern int g_bVistaOrLater;
+extern bool g_bVistaOrLater;
 
 // A row with the reported flags matches a mask when the mask holds
 // ITEMSTATE_ANY or every flag of the mask is reported; a mask of 0 matches none.

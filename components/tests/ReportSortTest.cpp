@@ -171,12 +171,12 @@ TEST_F(ReportSort, NoKeysNoSortButTheListIsFreedAndRedrawn)
     m_list.m_arrSortKeys.RemoveAll();
     // As a file load leaves the list before its closing sort (a Cancel of the busy box sets the flag).
     m_list.SetRedraw(FALSE);
-    g_bListBusy = 1;
+    g_bListBusy = true;
     m_list.SortByKeys(0, 1, TRUE);
     PumpWaiting();
     EXPECT_EQ(Names(), L"b.wma a.wma ");
     EXPECT_TRUE(m_dlg.m_sorted.empty());
-    EXPECT_EQ(g_bListBusy, 0);
+    EXPECT_FALSE(g_bListBusy);
     EXPECT_EQ(m_list.m_nLastRedraw, 1);
 }
 
@@ -211,11 +211,11 @@ TEST_F(ReportSort, ClicksAreRefusedWhileRowsAreFilledOrTheListIsBusy)
     EXPECT_EQ(Keys(), "{0,1}") << "the key list is untouched as well";
     m_list.LockHeaderSort(FALSE);
 
-    g_bListBusy = 1;
+    g_bListBusy = true;
     ClickHeader(2);
     EXPECT_EQ(Names(), L"c.wma a.wma ");
     EXPECT_EQ(Keys(), "{0,1}");
-    g_bListBusy = 0;
+    g_bListBusy = false;
     ClickHeader(2);
     EXPECT_EQ(Names(), L"a.wma c.wma ");
 }
@@ -225,7 +225,7 @@ TEST_F(ReportSort, AFailedSortRestoresRedrawingAndTheBusyFlag)
     for (const wchar_t* n : {L"d", L"b", L"c", L"a"}) AddRow(n);
     m_list.m_nThrowAfterCompares = 2;
     EXPECT_THROW(m_list.SortByKeys(0, 3, TRUE), std::runtime_error);
-    EXPECT_EQ(g_bListBusy, 0);
+    EXPECT_FALSE(g_bListBusy);
     EXPECT_EQ(m_list.m_nLastRedraw, 1);
     m_list.m_nThrowAfterCompares = -1;
     m_list.SortByKeys(0, 3, TRUE);  // a later sort runs
@@ -248,7 +248,7 @@ TEST_F(ReportSort, TheFileLoadersSortFromItsOwnThread)
     EXPECT_GT(m_list.m_nRedrawOffs, 0);
     EXPECT_EQ(m_list.m_nRedrawOffsIdle, 0);
     EXPECT_EQ(m_list.m_nLastRedraw, 1);
-    EXPECT_EQ(g_bListBusy, 0);
+    EXPECT_FALSE(g_bListBusy);
     for (int r = 1; r < m_list.GetItemCount(); ++r) EXPECT_LE(Text(r - 1, 0).Compare(Text(r, 0)), 0);
     PumpWaiting();
     EXPECT_EQ(m_dlg.m_sorted.size(), 1u);
