@@ -20,6 +20,13 @@ const ToolButton kToolButtons[] = {
 };
 constexpr int kToolButtonCount = sizeof(kToolButtons) / sizeof(kToolButtons[0]);
 constexpr int kStatusHeight = 25;
+// Added to the toolbar window's style: CCS_NOMOVEY, and TBSTYLE_AUTOSIZE, a
+// button style that no toolbar window style uses.
+constexpr DWORD kToolBarAddedStyle = CCS_NOMOVEY | TBSTYLE_AUTOSIZE;
+// Each button: a group button, enabled. The TBSTATE_CHECKED bit one byte up
+// lies where SetButtonInfo reads no state (that is the high word): no button
+// is checked.
+constexpr UINT kToolButtonStyle = TBBS_GROUP | (TBSTATE_CHECKED << 8);
 
 // Once per process: the first paint lays the bars out, and the first
 // position change starts the layout timer.
@@ -56,7 +63,7 @@ BOOL CTALODlg::CreateFrame()
         m_wndToolBar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
         images.Detach();
     }
-    m_wndToolBar.ModifyStyle(0, 0x12);
+    m_wndToolBar.ModifyStyle(0, kToolBarAddedStyle);
     m_wndToolBar.SetButtons(NULL, kToolButtonCount);
     CRect rcButton;
     m_wndToolBar.GetItemRect(0, &rcButton);
@@ -81,7 +88,7 @@ BOOL CTALODlg::CreateFrame()
     m_wndReBar.SendMessage(RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
 
     for (int i = 0; i < kToolButtonCount; ++i)
-        m_wndToolBar.SetButtonInfo(i, kToolButtons[i].nCommand, 0x104, i);
+        m_wndToolBar.SetButtonInfo(i, kToolButtons[i].nCommand, kToolButtonStyle, i);
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
     return TRUE;
 }

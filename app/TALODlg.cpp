@@ -154,8 +154,8 @@ BOOL CTALODlg::OnInitDialog()
         m_placement.Apply(m_hWnd);
     }
 
-    g_pDecodeRing = new RingBuffer<int, 1>(0xFFFFF);
-    g_pEncodeRing = new RingBuffer<int, 1>(0xFFFFF);
+    g_pDecodeRing = new RingBuffer<int, 1>(RING_CAPACITY);
+    g_pEncodeRing = new RingBuffer<int, 1>(RING_CAPACITY);
     if (g_bVistaOrLater) m_wndList.SetExplorerTheme();
     UpdateEncoderStatus();
     return TRUE;
