@@ -14,13 +14,11 @@
 
 #include "AppDriver.h"
 #include "TestSupport.h"
+#include "app/resource.h"
 
 using namespace testing_support;
 
 namespace {
-
-constexpr int ID_CONVERT_ALL = 32874;
-constexpr int ID_FILE_ADD = 32861;
 
 // Seconds that quillary-bench.exe takes for the files, or -1.
 double RunBenchProgram(const std::wstring& out, const std::vector<std::wstring>& paths)

@@ -6,11 +6,13 @@
 
 #include <stdexcept>
 
+#include "FrameworkRes.h"
+#include "app/resource.h"
+
 namespace testing_support {
 
 namespace {
 
-constexpr int kListId = 1003;
 constexpr int kMessageBoxTextId = 0xFFFF;
 const char kFileDialog[] = "open-file dialog";
 const char kFolderPicker[] = "folder browser";
@@ -33,7 +35,7 @@ BOOL CALLBACK CollectVisible(HWND hWnd, LPARAM lParam)
 bool IsMessageBox(HWND hWnd)
 {
     return ClassName(hWnd) == L"#32770" && ::GetDlgItem(hWnd, kMessageBoxTextId) != NULL &&
-           ::GetDlgItem(hWnd, kListId) == NULL;
+           ::GetDlgItem(hWnd, IDC_FILE_LIST) == NULL;
 }
 
 BOOL CALLBACK CollectButtons(HWND hWnd, LPARAM lParam)
@@ -137,7 +139,7 @@ HWND AppDriver::WaitForMainWindow(DWORD nMilliseconds)
     const bool found = WaitUntil(
         [&] {
             for (HWND hWnd : TopLevelWindows())
-                if (::GetDlgItem(hWnd, kListId) != NULL) {
+                if (::GetDlgItem(hWnd, IDC_FILE_LIST) != NULL) {
                     m_hMain = hWnd;
                     return true;
                 }
@@ -197,9 +199,9 @@ HWND AppDriver::Main(HWND hTarget) const
     return m_hMain;
 }
 
-HWND AppDriver::List() const { return ::GetDlgItem(Main(NULL), kListId); }
-HWND AppDriver::StatusBar() const { return FindDescendant(Main(NULL), 0xE801); }
-HWND AppDriver::Toolbar() const { return FindDescendant(Main(NULL), 0xE800); }
+HWND AppDriver::List() const { return ::GetDlgItem(Main(NULL), IDC_FILE_LIST); }
+HWND AppDriver::StatusBar() const { return FindDescendant(Main(NULL), AFX_IDW_STATUS_BAR); }
+HWND AppDriver::Toolbar() const { return FindDescendant(Main(NULL), AFX_IDW_TOOLBAR); }
 
 void AppDriver::Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const
 {

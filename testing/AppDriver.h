@@ -62,7 +62,7 @@ public:
     DWORD ProcessId() const { return m_pi.dwProcessId; }
     HANDLE Process() const { return m_pi.hProcess; }
 
-    // The process's top-level window that holds a control with id 1003 (a
+    // The process's top-level window that holds the control IDC_FILE_LIST (a
     // message box with the same caption never does); throws on time-out.
     HWND WaitForMainWindow(DWORD nMilliseconds = kWaitTimeout);
     HWND MainWindow() const { return m_hMain; }  // after WaitForMainWindow
@@ -83,7 +83,7 @@ public:
     // Waits until no message box of the process is visible.
     bool WaitForNoMessageBox(DWORD nMilliseconds = kWaitTimeout) const;
 
-    // The main window's list (1003), status bar (0xE801), toolbar (0xE800).
+    // The main window's list, status bar and toolbar, found by their ids.
     HWND List() const;
     HWND StatusBar() const;
     HWND Toolbar() const;

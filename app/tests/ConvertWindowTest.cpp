@@ -20,10 +20,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int ID_FILE_ADD = 32861;
-constexpr int IDC_CURRENT_DONE = 1080;
-constexpr int IDC_OVERALL_DONE = 1081;
-constexpr int IDC_DEST_PATH = 1093;
 
 // "Config.ini" with the output folder and the MP3 settings, before Quillary starts.
 void WriteSettings(const std::wstring& folder, int lameBits = 11, int freq = 0, int channel = 0)

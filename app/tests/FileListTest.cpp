@@ -16,9 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int ID_FILE_OPEN_SELECTED = 32780;
-constexpr int ID_LIST_REMOVE_ALL = 32795;
-constexpr int ID_FILE_ADD = 32861;
 
 enum Column { kName, kPath, kType, kSize, kModified, kDuration, kFrequency, kChannel };
 

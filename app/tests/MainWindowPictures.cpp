@@ -11,6 +11,7 @@
 
 #include "AppDriver.h"
 #include "TestSupport.h"
+#include "app/resource.h"
 
 using namespace testing_support;
 
@@ -77,7 +78,7 @@ TEST(MainWindowPictures, FilledListWithAnUnreadableRow)
         ASSERT_TRUE(::CopyFileW(FixturePath(fixtures[i]).c_str(), (folder / names[i]).c_str(), FALSE));
     AppDriver app;
     HWND main = app.WaitForMainWindow();
-    app.Command(32861);
+    app.Command(ID_FILE_ADD);
     app.ChooseFiles(folder.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return app.Read().ItemCount(app.List()) == 4 && WindowText(main) == L"Quillary"; }));
     app.ClickHeader(3);  // by size: the arrow moves to "Size(MB)"
@@ -107,7 +108,7 @@ TEST(MainWindowPictures, AboutBox)
 {
     AppDriver app;
     app.WaitForMainWindow();
-    app.Command(32889);
+    app.Command(ID_ABOUT);
     HWND about = app.WaitForDialog(L"About Quillary");
     const Picture picture = PictureWhen(app, about, L"quillary-about.png", [&](const Picture& p) {
         return CountIn(p, about, ::GetDlgItem(about, 1141), kLinkBlue) > 10;
@@ -148,7 +149,7 @@ TEST(MainWindowPictures, OptionsDialog)
 {
     AppDriver app;
     app.WaitForMainWindow();
-    app.Command(32875);
+    app.Command(ID_OPTIONS);
     HWND options = app.WaitForDialog(L"Options");
     HWND bitrate = ::GetDlgItem(options, 1090);
     const Picture picture = PictureWhen(app, options, L"quillary-options.png", [&](const Picture& p) {
@@ -167,11 +168,6 @@ TEST(MainWindowPictures, OptionsDialog)
 }
 
 namespace {
-
-constexpr int ID_FILE_ADD = 32861;
-constexpr int IDC_PAUSE = 1075;
-constexpr int IDC_LOG_LIST = 1003;
-constexpr int IDC_CURRENT_PROGRESS = 1073;
 
 const uint32_t kInfoText = RGB(0, 0, 255);
 const uint32_t kErrorText = RGB(255, 0, 0);

@@ -15,11 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int IDC_RESET = 3;
-constexpr int IDC_FREQUENCY_LABEL = 1084;
-constexpr int IDC_CHANNEL_LABEL = 1085;
-constexpr int IDC_BITRATE_LABEL = 1086;
-constexpr int IDC_BITRATE_NOTE = 1091;
 
 const std::vector<std::wstring> kFrequencyItems = {
     L" Automatic (Fastest & Optimal Way, Recommended)",

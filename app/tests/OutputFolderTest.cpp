@@ -15,7 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int IDC_DEST_PATH = 1093;
 
 void WriteOutputFolder(const std::wstring& folder)
 {

@@ -102,7 +102,7 @@ int Quillary::RowNamed(const std::wstring& name) const
 
 void Quillary::StartAdding(const std::wstring& folder, const std::vector<std::wstring>& names) const
 {
-    app.Command(32861);  // Add
+    app.Command(ID_FILE_ADD);
     app.ChooseFiles(folder, names);
 }
 

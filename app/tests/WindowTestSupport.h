@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppDriver.h"
+#include "app/resource.h"
 
 namespace testing_support {
 
@@ -69,9 +70,6 @@ struct Quillary {
 };
 
 // Quillary with its progress dialog, found by its Pause and Clear buttons.
-constexpr int IDC_PAUSE = 1075;
-constexpr int IDC_CLEAR_LOG = 1096;
-constexpr int IDC_LOG_LIST = 1003;
 struct Converting : Quillary {
     using Quillary::Quillary;
     HWND Progress() const;  // NULL when it is not shown
@@ -87,14 +85,6 @@ struct Converting : Quillary {
 
 // A rectangle as text, for failures that show it.
 std::string RectText(const RECT& rc);
-
-// Quillary's options dialog: its command and controls.
-constexpr int ID_OPTIONS = 32875;
-constexpr int IDC_OUTPUT_FOLDER = 1012;
-constexpr int IDC_BROWSE_FOLDER = 1047;
-constexpr int IDC_FREQUENCY = 1088;
-constexpr int IDC_CHANNEL_MODE = 1089;
-constexpr int IDC_BITRATE = 1090;
 
 // The options dialog of a running Quillary.
 struct Options {
