@@ -236,7 +236,7 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
     EXPECT_EQ(Narrow(WindowText(busy).substr(0, 9)), "Reading  ");
     EXPECT_EQ(Narrow(q.Title()), "Loading files, this may takes up to minutes, please wait...");
-    q.app.Click(busy, 3);  // Cancel
+    q.app.Click(busy, IDC_CANCEL_LOADING);
     ASSERT_TRUE(WaitUntil([&] { return q.Title() == L"Quillary"; }));
     EXPECT_FALSE(::IsWindowVisible(busy));
     const auto rows = q.Rows();

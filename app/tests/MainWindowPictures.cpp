@@ -111,11 +111,11 @@ TEST(MainWindowPictures, AboutBox)
     app.Command(ID_ABOUT);
     HWND about = app.WaitForDialog(L"About Quillary");
     const Picture picture = PictureWhen(app, about, L"quillary-about.png", [&](const Picture& p) {
-        return CountIn(p, about, ::GetDlgItem(about, 1141), kLinkBlue) > 10;
+        return CountIn(p, about, ::GetDlgItem(about, IDC_HOMEPAGE), kLinkBlue) > 10;
     });
     ASSERT_GT(picture.width, 0);
     EXPECT_GT(picture.Count(0, 0, picture.width, picture.height / 3, kNoteTeal, 24), 100);  // the icon
-    EXPECT_GT(CountIn(picture, about, ::GetDlgItem(about, 1141), kLinkBlue), 10);         // the link
+    EXPECT_GT(CountIn(picture, about, ::GetDlgItem(about, IDC_HOMEPAGE), kLinkBlue), 10);         // the link
     app.Click(about, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(about); }));
     app.Close();
@@ -138,9 +138,9 @@ TEST(MainWindowPictures, BusyBox)
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(busy) != FALSE; }));
     // Its Cancel button's dark text.
     const Picture picture = PictureWhen(app, busy, L"quillary-busy-box.png", [&](const Picture& p) {
-        return CountIn(p, busy, ::GetDlgItem(busy, 3), RGB(0, 0, 0)) > 10;
+        return CountIn(p, busy, ::GetDlgItem(busy, IDC_CANCEL_LOADING), RGB(0, 0, 0)) > 10;
     });
-    EXPECT_GT(CountIn(picture, busy, ::GetDlgItem(busy, 3), RGB(0, 0, 0)), 10);
+    EXPECT_GT(CountIn(picture, busy, ::GetDlgItem(busy, IDC_CANCEL_LOADING), RGB(0, 0, 0)), 10);
     app.Close();
     EXPECT_EQ(app.WaitForExit(), 1u);
 }
@@ -151,16 +151,16 @@ TEST(MainWindowPictures, OptionsDialog)
     app.WaitForMainWindow();
     app.Command(ID_OPTIONS);
     HWND options = app.WaitForDialog(L"Options");
-    HWND bitrate = ::GetDlgItem(options, 1090);
+    HWND bitrate = ::GetDlgItem(options, IDC_BITRATE);
     const Picture picture = PictureWhen(app, options, L"quillary-options.png", [&](const Picture& p) {
         return CountIn(p, options, bitrate, RGB(0, 0, 0)) > 20;
     });
     // Dark text in the labels and the lists ("Sampling Frequency:", " 128 kbits per second").
-    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, 1084), RGB(0, 0, 0)), 20);
-    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, 1088), RGB(0, 0, 0)), 20);
+    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, IDC_FREQUENCY_LABEL), RGB(0, 0, 0)), 20);
+    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, IDC_FREQUENCY), RGB(0, 0, 0)), 20);
     EXPECT_GT(CountIn(picture, options, bitrate, RGB(0, 0, 0)), 20);
     // The folder in the disabled box, in the grey of disabled text.
-    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, 1012), ::GetSysColor(COLOR_GRAYTEXT)), 20);
+    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, IDC_OUTPUT_FOLDER), ::GetSysColor(COLOR_GRAYTEXT)), 20);
     app.Click(options, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(options); }));
     app.Close();

@@ -169,7 +169,8 @@ TEST(MainWindow, DecoderControlNotRegistered)
     MessageBoxInfo first = app.WaitForMessageBox();
     EXPECT_EQ(Narrow(first.caption), "Error !");
     EXPECT_EQ(Narrow(first.text), "Error on CreateInstance ActiveX WMAFile2!\nRun \"Mendrake.exe\" to fix it.");
-    for (HWND h : app.TopLevelWindows()) EXPECT_EQ(FindDescendant(h, IDC_FILE_LIST), HWND(NULL)) << "a main window is shown";
+    for (HWND h : app.TopLevelWindows())
+        EXPECT_EQ(FindDescendant(h, IDC_FILE_LIST), HWND(NULL)) << "a main window is shown";
     app.Answer(first, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(first.hwnd); }));
 
@@ -396,7 +397,7 @@ TEST(MainWindow, AboutBoxFromTheSystemMenuAndTheToolbar)
     AppDriver& app = q.app;
     app.SysCommand(0x10);  // the system menu's "&About"
     HWND about = app.WaitForDialog(L"About Quillary");
-    EXPECT_EQ(Narrow(WindowText(::GetDlgItem(about, 1141))), "www.quillary.example");
+    EXPECT_EQ(Narrow(WindowText(::GetDlgItem(about, IDC_HOMEPAGE))), "www.quillary.example");
     EXPECT_EQ(Narrow(WindowText(::GetDlgItem(about, IDOK))), "OK");
     EXPECT_FALSE(::IsWindowEnabled(q.main));  // modal
     app.PressKey(VK_ESCAPE, kNoModifier, about);

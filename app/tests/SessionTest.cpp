@@ -120,7 +120,7 @@ TEST(Session, NewUserRepairsConvertsAndComesBack)
             mendrake = std::make_unique<AppDriver>(start);
             const HWND dlg = mendrake->WaitForDialog(L"Mendrake");
             mendrake->Click(dlg, IDC_REPAIR);
-            const HWND log = ::GetDlgItem(dlg, 1002);
+            const HWND log = ::GetDlgItem(dlg, IDC_REPAIR_LOG);
             ASSERT_TRUE(WaitUntil([&] { return WindowText(log).find(L"Done!") != std::wstring::npos; }, 120000))
                 << Narrow(WindowText(log));
             const std::wstring text = WindowText(log);
