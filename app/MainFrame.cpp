@@ -93,25 +93,32 @@ BOOL CTALODlg::CreateFrame()
     return TRUE;
 }
 
+// The status bar along the bottom, its parts a quarter of its width each
+// and the last part the rest.
+void CTALODlg::LayOutStatusBar()
+{
+    if (!m_wndStatusBar.GetSafeHwnd()) return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    m_wndStatusBar.MoveWindow(0, rcClient.bottom - kStatusHeight, rcClient.right, kStatusHeight, TRUE);
+    CRect rcStatus;
+    m_wndStatusBar.GetClientRect(&rcStatus);
+    const int nWidth = rcStatus.Width();
+    int parts[3] = {static_cast<int>(nWidth * 0.25), static_cast<int>(nWidth * 0.5), -1};
+    m_wndStatusBar.SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+}
+
 void CTALODlg::RecalcLayout()
 {
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
     CRect rcClient;
     GetClientRect(&rcClient);
-    if (m_wndStatusBar.GetSafeHwnd())
-        m_wndStatusBar.MoveWindow(0, rcClient.bottom - kStatusHeight, rcClient.right, kStatusHeight, TRUE);
+    LayOutStatusBar();
     if (m_wndReBar.GetSafeHwnd()) {
         CRect rcBar;
         m_wndReBar.GetWindowRect(&rcBar);
         ScreenToClient(&rcBar);
         m_wndReBar.MoveWindow(rcBar.left, rcBar.top, rcClient.right - rcBar.left, rcBar.Height(), TRUE);
-    }
-    if (m_wndStatusBar.GetSafeHwnd()) {
-        CRect rcStatus;
-        m_wndStatusBar.GetClientRect(&rcStatus);
-        const int nWidth = rcStatus.Width();
-        int parts[3] = {static_cast<int>(nWidth * 0.25), static_cast<int>(nWidth * 0.5), -1};
-        m_wndStatusBar.SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
     }
     for (CWnd* pWnd : {static_cast<CWnd*>(&m_wndReBar), static_cast<CWnd*>(&m_wndToolBar),
                        static_cast<CWnd*>(&m_wndList)}) {

@@ -135,13 +135,7 @@ BOOL CTALODlg::OnInitDialog()
     m_pLoadThread = NULL;
     m_nFileCount = 0;
 
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    m_wndStatusBar.MoveWindow(0, rcClient.bottom - 25, rcClient.right, 25, TRUE);
-    CRect rcBar;
-    m_wndStatusBar.GetClientRect(&rcBar);
-    int parts[3] = {static_cast<int>(rcBar.Width() * 0.25), static_cast<int>(rcBar.Width() * 0.5), -1};
-    m_wndStatusBar.SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+    LayOutStatusBar();
 
     m_strPlacementKey = kMainPlacementKey;
     try {

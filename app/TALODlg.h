@@ -44,6 +44,7 @@ public:
     static BOOL SaveSettings();
     void UpdateEncoderStatus();
     void RecalcLayout();
+    void LayOutStatusBar();
     // The file loader's body, on its own thread.
     void LoadFiles();
     // Converts every eligible row (bSelectedOnly: the selected ones) in display

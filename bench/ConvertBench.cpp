@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppDriver.h"
+#include "UserSettingsFile.h"
 #include "TestSupport.h"
 #include "app/resource.h"
 
@@ -50,7 +51,7 @@ int wmain(int argc, wchar_t** argv)
             paths.push_back(in / names.back());
             if (!::CopyFileW(FixturePath(L"long.wma").c_str(), paths.back().c_str(), FALSE)) return 1;
         }
-        if (!WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + outWindow.Path() + L"\r\n")) return 1;
+        if (!WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + outWindow.Path() + L"\r\n")) return 1;
 
         AppDriver app;
         HWND main = app.WaitForMainWindow();

@@ -73,18 +73,6 @@ void CopyDlls(const std::wstring& folder, const std::wstring& target)
 
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& cond, DWORD nMilliseconds)
-{
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        if (cond())
-            return true;
-        if (::GetTickCount() - start > nMilliseconds)
-            return cond();
-        ::Sleep(20);
-    }
-}
-
 AppDriver::AppDriver(const AppStart& start)
 {
     m_exe = start.exe.empty() ? DistPath(L"Quillary.exe") : start.exe;
@@ -477,29 +465,6 @@ std::wstring AppDriver::Screenshot(HWND hWnd, const std::wstring& name) const
     if (r.exitCode != 0)
         throw std::runtime_error("screenshot failed: " + r.output);
     return file;
-}
-
-std::wstring QuillarySettingsPath()
-{
-    wchar_t szPath[MAX_PATH];
-    if (::SHGetFolderPathW(NULL, CSIDL_APPDATA, NULL, 0, szPath) != S_OK) return L"";
-    return std::wstring(szPath) + L"\\Quillary\\Config.ini";
-}
-
-bool WriteQuillarySettingsBytes(const std::string& bytes)
-{
-    const std::wstring path = QuillarySettingsPath();
-    if (path.empty()) return false;
-    const std::wstring dir = path.substr(0, path.rfind(L'\\'));
-    if (!::CreateDirectoryW(dir.c_str(), NULL) && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    return WriteWholeFile(path, bytes);
-}
-
-bool WriteQuillarySettings(const std::wstring& iniText)
-{
-    const std::wstring text = L"\xFEFF" + iniText;
-    return WriteQuillarySettingsBytes(
-        std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
 }
 
 }  // namespace testing_support

@@ -17,12 +17,6 @@
 
 namespace testing_support {
 
-// A generous bound for anything a test waits for.
-constexpr DWORD kWaitTimeout = 20000;
-
-// Polls cond until it holds or nMilliseconds have passed; whether it held.
-bool WaitUntil(const std::function<bool()>& cond, DWORD nMilliseconds = kWaitTimeout);
-
 struct AppStart {
     std::wstring exe;        // empty: build/dist's Quillary.exe
     // Not empty: the program runs as a copy of this file name in a new
@@ -44,12 +38,6 @@ enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 }
 
 // A folder's name as the shell shows it (in the folder browser's tree).
 std::wstring FolderDisplayName(const std::wstring& path);
-// Quillary's "Config.ini" for the user of this prefix (application data +
-// "\Quillary\Config.ini"); written before the program starts with these bytes,
-// or with this text as Quillary keeps it (UTF-16 with its mark); whether it was.
-std::wstring QuillarySettingsPath();
-bool WriteQuillarySettingsBytes(const std::string& bytes);
-bool WriteQuillarySettings(const std::wstring& iniText);
 
 class AppDriver {
 public:

@@ -495,7 +495,7 @@ TEST(FileList, KeysInTheRenameBoxEditTheName)
 TEST(FileList, DoubleClickThatConvertsBeginsNoRename)
 {
     TempDir out(L"out");
-    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
     Folder folder;
     folder.Add(L"short.wma", L"a.wma");
     folder.Add(L"short.wma", L"b.wma");

@@ -11,6 +11,7 @@
 
 #include "AppDriver.h"
 #include "TestSupport.h"
+#include "UserSettingsFile.h"
 #include "app/resource.h"
 
 using namespace testing_support;
@@ -189,7 +190,7 @@ HWND ProgressDialog(const AppDriver& app)
 TEST(MainWindowPictures, ProgressDuringARunAndAfterAFailedFile)
 {
     TempDir in(L"in"), out(L"out");
-    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
     for (const wchar_t* name : {L"a long.wma", L"b long.wma"})
         ASSERT_TRUE(::CopyFileW(FixturePath(L"long.wma").c_str(), (in / name).c_str(), FALSE));
 

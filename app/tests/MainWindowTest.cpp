@@ -277,7 +277,7 @@ TEST(MainWindow, DamagedPlacementsCountAsNone)
 TEST(MainWindow, DamagedProgressPlacementCountsAsNone)
 {
     TempDir in(L"in"), out(L"out");
-    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
     ASSERT_TRUE(::CopyFileW(FixturePath(L"tone-wmav1-22050-1.wma").c_str(), (in / L"a.wma").c_str(), FALSE));
     Converting q;
     q.Add(in.Path(), {L"a.wma"});
@@ -301,7 +301,7 @@ TEST(MainWindow, DamagedProgressPlacementCountsAsNone)
 
 TEST(MainWindow, DamagedSettingsAndProfileTakeDefaults)
 {
-    WriteSettingsFile("[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n");
+    ASSERT_TRUE(WriteSettingsBytes("[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n"));
     WriteProfile(L"FileList", L"SortEx", {12, 1, 0, 5});  // a column that does not exist
 
     const std::vector<int32_t> defaults = DefaultColumnRecords();
@@ -365,8 +365,7 @@ TEST(MainWindow, EmptySortEntryGivesTheDefaultKey)
 TEST(MainWindow, OutputFolderOutsideTheAnsiCodePageSurvivesAClose)
 {
     const std::wstring folder = L"C:\\Музыка\\音楽 ♫\\";
-    const std::wstring text = L"\xFEFF[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=14\r\n";
-    WriteSettingsFile(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=14\r\n"));
 
     Quillary q;
     EXPECT_EQ(Narrow(q.app.Read().StatusText(q.app.StatusBar(), 2)),

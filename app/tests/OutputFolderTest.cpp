@@ -18,7 +18,7 @@ namespace {
 
 void WriteOutputFolder(const std::wstring& folder)
 {
-    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n"));
 }
 
 // Converts short.wma from a new Quillary (settings already written) and

@@ -36,7 +36,7 @@ void WriteOutputFolder(const std::wstring& folder)
 {
     std::wstring text;
     for (const std::wstring& line : DefaultSettingsLines(folder)) text += line + L"\r\n";
-    ASSERT_TRUE(WriteQuillarySettings(text));
+    ASSERT_TRUE(WriteSettingsText(text));
 }
 
 // The options of a session, chosen in the options dialog, and the lines

@@ -10,18 +10,6 @@ namespace testing_support {
 
 const wchar_t kDefaultStatus[] = L"  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;";
 
-std::wstring SettingsFile()
-{
-    const std::wstring path = QuillarySettingsPath();
-    EXPECT_FALSE(path.empty());
-    return path;
-}
-
-void WriteSettingsFile(const std::string& bytes)
-{
-    ASSERT_TRUE(WriteQuillarySettingsBytes(bytes)) << Narrow(SettingsFile());
-}
-
 std::vector<std::wstring> SettingsLines()
 {
     std::vector<std::wstring> lines;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppDriver.h"
+#include "UserSettingsFile.h"
 #include "app/resource.h"
 
 namespace testing_support {
@@ -15,10 +16,6 @@ namespace testing_support {
 // The encoder text of status pane 2 with the default settings.
 extern const wchar_t kDefaultStatus[];
 
-// The user's "Config.ini" (application data + "\Quillary\Config.ini").
-std::wstring SettingsFile();
-// Writes it with these bytes, making its folder first.
-void WriteSettingsFile(const std::string& bytes);
 // Its lines, which Quillary keeps as UTF-16 with its mark.
 std::vector<std::wstring> SettingsLines();
 // The user's music folder, else the desktop, with a backslash; else "C:\My Music\".
