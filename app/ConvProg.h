@@ -8,12 +8,10 @@
 #include "Framework.h"
 
 #include "BatchRunState.h"
+#include "PlacementKeys.h"
 #include "ResizeDlg.h"
 #include "WindowPlacementStore.h"
 #include "resource.h"
-
-// The progress dialog's entry under "Position".
-inline constexpr wchar_t kProgressPlacementKey[] = L"{104A7F6F-FFA3-4293-B808-9578D46FEC55}";
 
 class CConvProg : public CResizeDlg, public CBatchRunState {
     DECLARE_DYNAMIC(CConvProg)

@@ -71,11 +71,7 @@ void CTALODlg::OnAddFiles()
         delete m_pLoadThread;
         m_pLoadThread = NULL;
     }
-    CWinThread* pThread = AfxBeginThread(LoadFilesThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (!pThread) return;
-    pThread->m_bAutoDelete = FALSE;
-    m_pLoadThread = pThread;
-    pThread->ResumeThread();
+    AfxBeginOwnedThread(LoadFilesThreadProc, this, [this](CWinThread* pThread) { m_pLoadThread = pThread; });
 }
 
 BOOL CTALODlg::IsLoaderRunning() const
@@ -151,14 +147,7 @@ void CTALODlg::BeginLoading()
 // before, so the list, the title and the system menu always come back.
 void CTALODlg::EndLoading()
 {
-    auto step = [](auto&& fn) {
-        try {
-            fn();
-        } catch (CException* e) {
-            e->Delete();
-        } catch (...) {
-        }
-    };
+    auto step = [](auto&& fn) { RunCatchingAll(fn); };
     step([&] { g_dlgProcessing.ShowWindow(SW_HIDE); });
     // The status texts, the sort and its arrows, in one go on the list's own thread.
     step([&] { SendMessage(WM_FILE_LOAD_ENDED); });
@@ -212,10 +201,11 @@ LRESULT CTALODlg::OnAppendFileRow(WPARAM, LPARAM lParam)
 {
     const FileRow& row = *reinterpret_cast<const FileRow*>(lParam);
     int nRow = -1;
-    try {
+    bool bAdded = false;
+    RunCatchingAll([&] {
         nRow = m_wndList.InsertItem(LVIF_TEXT | LVIF_STATE, m_wndList.CountItemsWithStates(ITEMSTATE_ANY), L"", 0, 0,
                                     0, 0);
-        if (nRow < 0) return -1;
+        if (nRow < 0) return;
         FileItemInfo* pInfo = new FileItemInfo(row.info);
         m_wndList.SetItemData(nRow, reinterpret_cast<DWORD_PTR>(pInfo));
         m_nFileCount += 1;
@@ -230,11 +220,9 @@ LRESULT CTALODlg::OnAppendFileRow(WPARAM, LPARAM lParam)
         m_wndList.SetItemText(nRow, 2, row.strType);
         m_wndList.SetItemText(nRow, 4, row.strModified);
         ShowFileProperties(nRow, *pInfo);
-        return 0;
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+        bAdded = true;
+    });
+    if (bAdded) return 0;
     // A row whose cells were not all written is never taken for conversion.
     if (nRow >= 0)
         if (FileItemInfo* pInfo = reinterpret_cast<FileItemInfo*>(m_wndList.GetItemData(nRow))) pInfo->error = 1;

@@ -20,6 +20,13 @@ const ToolButton kToolButtons[] = {
 };
 constexpr int kToolButtonCount = sizeof(kToolButtons) / sizeof(kToolButtons[0]);
 constexpr int kStatusHeight = 25;
+// Added to the toolbar window's style: CCS_NOMOVEY, and TBSTYLE_AUTOSIZE, a
+// button style that no toolbar window style uses.
+constexpr DWORD kToolBarAddedStyle = CCS_NOMOVEY | TBSTYLE_AUTOSIZE;
+// Each button: a group button, enabled. The TBSTATE_CHECKED bit one byte up
+// lies where SetButtonInfo reads no state (that is the high word): no button
+// is checked.
+constexpr UINT kToolButtonStyle = TBBS_GROUP | (TBSTATE_CHECKED << 8);
 
 // Once per process: the first paint lays the bars out, and the first
 // position change starts the layout timer.
@@ -56,7 +63,7 @@ BOOL CTALODlg::CreateFrame()
         m_wndToolBar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
         images.Detach();
     }
-    m_wndToolBar.ModifyStyle(0, 0x12);
+    m_wndToolBar.ModifyStyle(0, kToolBarAddedStyle);
     m_wndToolBar.SetButtons(NULL, kToolButtonCount);
     CRect rcButton;
     m_wndToolBar.GetItemRect(0, &rcButton);
@@ -81,9 +88,24 @@ BOOL CTALODlg::CreateFrame()
     m_wndReBar.SendMessage(RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
 
     for (int i = 0; i < kToolButtonCount; ++i)
-        m_wndToolBar.SetButtonInfo(i, kToolButtons[i].nCommand, 0x104, i);
+        m_wndToolBar.SetButtonInfo(i, kToolButtons[i].nCommand, kToolButtonStyle, i);
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
     return TRUE;
+}
+
+// The status bar along the bottom, its parts a quarter of its width each
+// and the last part the rest.
+void CTALODlg::LayOutStatusBar()
+{
+    if (!m_wndStatusBar.GetSafeHwnd()) return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    m_wndStatusBar.MoveWindow(0, rcClient.bottom - kStatusHeight, rcClient.right, kStatusHeight, TRUE);
+    CRect rcStatus;
+    m_wndStatusBar.GetClientRect(&rcStatus);
+    const int nWidth = rcStatus.Width();
+    int parts[3] = {static_cast<int>(nWidth * 0.25), static_cast<int>(nWidth * 0.5), -1};
+    m_wndStatusBar.SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
 }
 
 void CTALODlg::RecalcLayout()
@@ -91,20 +113,12 @@ void CTALODlg::RecalcLayout()
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
     CRect rcClient;
     GetClientRect(&rcClient);
-    if (m_wndStatusBar.GetSafeHwnd())
-        m_wndStatusBar.MoveWindow(0, rcClient.bottom - kStatusHeight, rcClient.right, kStatusHeight, TRUE);
+    LayOutStatusBar();
     if (m_wndReBar.GetSafeHwnd()) {
         CRect rcBar;
         m_wndReBar.GetWindowRect(&rcBar);
         ScreenToClient(&rcBar);
         m_wndReBar.MoveWindow(rcBar.left, rcBar.top, rcClient.right - rcBar.left, rcBar.Height(), TRUE);
-    }
-    if (m_wndStatusBar.GetSafeHwnd()) {
-        CRect rcStatus;
-        m_wndStatusBar.GetClientRect(&rcStatus);
-        const int nWidth = rcStatus.Width();
-        int parts[3] = {static_cast<int>(nWidth * 0.25), static_cast<int>(nWidth * 0.5), -1};
-        m_wndStatusBar.SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
     }
     for (CWnd* pWnd : {static_cast<CWnd*>(&m_wndReBar), static_cast<CWnd*>(&m_wndToolBar),
                        static_cast<CWnd*>(&m_wndList)}) {

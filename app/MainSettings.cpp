@@ -31,6 +31,5 @@ BOOL CTALODlg::SaveSettings()
 void CTALODlg::UpdateEncoderStatus()
 {
     const CString strText = FormatEncoderStatus(g_nFreq, g_nLameChannel, g_nLameBits);
-    m_wndStatusBar.SetPaneText(2, strText, TRUE);
-    m_wndStatusBar.SendMessage(SB_SETTIPTEXTW, 2, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(strText)));
+    SetStatusPane(2, strText, strText);
 }

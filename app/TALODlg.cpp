@@ -135,13 +135,7 @@ BOOL CTALODlg::OnInitDialog()
     m_pLoadThread = NULL;
     m_nFileCount = 0;
 
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    m_wndStatusBar.MoveWindow(0, rcClient.bottom - 25, rcClient.right, 25, TRUE);
-    CRect rcBar;
-    m_wndStatusBar.GetClientRect(&rcBar);
-    int parts[3] = {static_cast<int>(rcBar.Width() * 0.25), static_cast<int>(rcBar.Width() * 0.5), -1};
-    m_wndStatusBar.SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+    LayOutStatusBar();
 
     m_strPlacementKey = kMainPlacementKey;
     try {
@@ -154,8 +148,8 @@ BOOL CTALODlg::OnInitDialog()
         m_placement.Apply(m_hWnd);
     }
 
-    g_pDecodeRing = new RingBuffer<int, 1>(0xFFFFF);
-    g_pEncodeRing = new RingBuffer<int, 1>(0xFFFFF);
+    g_pDecodeRing = new RingBuffer<int, 1>(RING_CAPACITY);
+    g_pEncodeRing = new RingBuffer<int, 1>(RING_CAPACITY);
     if (g_bVistaOrLater) m_wndList.SetExplorerTheme();
     UpdateEncoderStatus();
     return TRUE;

@@ -12,6 +12,7 @@
 #include <atomic>
 
 #include "FileItemInfo.h"
+#include "PlacementKeys.h"
 #include "ReportCtrl.h"
 #include "ResizeDlg.h"
 #include "resource.h"
@@ -21,9 +22,6 @@ class CConvProg;
 // Main window timers (one-shot).
 constexpr UINT_PTR TIMER_LAYOUT = 1;
 constexpr UINT_PTR TIMER_STATUS = 2;
-
-// The main window's entry under "Position".
-inline constexpr wchar_t kMainPlacementKey[] = L"{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
 
 // Sent by the file loader: appends one row (lParam: its FileRow).
 #define WM_APPEND_FILE_ROW (WM_USER + 101)
@@ -46,6 +44,7 @@ public:
     static BOOL SaveSettings();
     void UpdateEncoderStatus();
     void RecalcLayout();
+    void LayOutStatusBar();
     // The file loader's body, on its own thread.
     void LoadFiles();
     // Converts every eligible row (bSelectedOnly: the selected ones) in display

@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "AppDriver.h"
+#include "UserSettingsFile.h"
 #include "TestSupport.h"
+#include "app/resource.h"
 
 using namespace testing_support;
 
 namespace {
-
-constexpr int ID_CONVERT_ALL = 32874;
-constexpr int ID_FILE_ADD = 32861;
 
 // Seconds that quillary-bench.exe takes for the files, or -1.
 double RunBenchProgram(const std::wstring& out, const std::vector<std::wstring>& paths)
@@ -52,7 +51,7 @@ int wmain(int argc, wchar_t** argv)
             paths.push_back(in / names.back());
             if (!::CopyFileW(FixturePath(L"long.wma").c_str(), paths.back().c_str(), FALSE)) return 1;
         }
-        if (!WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + outWindow.Path() + L"\r\n")) return 1;
+        if (!WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + outWindow.Path() + L"\r\n")) return 1;
 
         AppDriver app;
         HWND main = app.WaitForMainWindow();

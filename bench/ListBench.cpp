@@ -11,6 +11,7 @@
 
 #include "AppDriver.h"
 #include "TestSupport.h"
+#include "app/resource.h"
 
 using namespace testing_support;
 
@@ -28,7 +29,7 @@ int wmain(int argc, wchar_t** argv)
         }
         AppDriver app;
         HWND main = app.WaitForMainWindow();
-        app.Command(32861);  // Add
+        app.Command(ID_FILE_ADD);
         app.ChooseFiles(folder.Path(), names);
         const ULONGLONG start = ::GetTickCount64();
         const bool done = WaitUntil(

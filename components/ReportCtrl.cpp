@@ -11,9 +11,11 @@ namespace {
 
 // Report view with both scroll bars, never a small-icon view, never the
 // list's own label editing: the control edits cells itself.
+const DWORD kDroppedStyle = LVS_NOSCROLL | LVS_EDITLABELS | LVS_SMALLICON;
+const DWORD kForcedStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | LVS_REPORT;
 DWORD ForceReportStyle(DWORD style)
 {
-    return (style & ~0x2202u) | 0x50300001u;
+    return (style & ~kDroppedStyle) | kForcedStyle;
 }
 const DWORD kForcedExStyle = LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES;
 

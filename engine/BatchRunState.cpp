@@ -57,17 +57,11 @@ void CBatchRunState::ResetRunState()
 BOOL CBatchRunState::StartConvertThread()
 {
     m_bRunning = TRUE;
-    CWinThread* pThread = AfxBeginThread(ConvertThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (!pThread) {
-        m_bRunning = FALSE;
-        return FALSE;
-    }
-    // Owned here rather than self-deleting: the framework would keep a
-    // self-deleting object and its handle until the process ends.
-    pThread->m_bAutoDelete = FALSE;
-    m_pConvertThread = pThread;
-    pThread->ResumeThread();
-    return TRUE;
+    // Owned, so that StopThreads can wait on it after it ends.
+    if (AfxBeginOwnedThread(ConvertThreadProc, this, [this](CWinThread* pThread) { m_pConvertThread = pThread; }))
+        return TRUE;
+    m_bRunning = FALSE;
+    return FALSE;
 }
 
 void CBatchRunState::StopThreads()

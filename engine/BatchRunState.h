@@ -74,7 +74,7 @@ public:
     std::atomic<float> m_fDoneSeconds;
     std::atomic<float> m_fFileDoneSeconds;
     std::atomic<int> m_nCurTask;
-    CWinThread* m_pConvertThread;  // owned: freed once it has ended, not kept to the process's end
+    CWinThread* m_pConvertThread;  // owned: freed once it has ended
     std::atomic<CWinThread*> m_pEncodeThread;
     std::atomic<CWinThread*> m_pSoxThread;
     CArray<CConversionTask, CConversionTask> m_arrTasks;

@@ -16,11 +16,6 @@ void PostConvertLog(LPARAM nKind, const CString& strLine)
 
 BOOL StartStageThread(UINT (*pfnThreadProc)(LPVOID), LPVOID pParam, std::atomic<CWinThread*>& slot)
 {
-    CWinThread* pThread = AfxBeginThread(pfnThreadProc, pParam, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (!pThread) return FALSE;
-    // Kept after the thread ends, so that the worker and Cancel can wait on it.
-    pThread->m_bAutoDelete = FALSE;
-    slot = pThread;
-    pThread->ResumeThread();
-    return TRUE;
+    // Owned, so that the worker and Cancel can wait on it after it ends.
+    return AfxBeginOwnedThread(pfnThreadProc, pParam, [&slot](CWinThread* pThread) { slot = pThread; }) != NULL;
 }

@@ -1,5 +1,5 @@
-// What the stages share: log lines to the progress dialog, running a step
-// with every exception caught, and starting a stage thread.
+// What the stages share: log lines to the progress dialog and starting a
+// stage thread.
 #pragma once
 
 #include "FrameworkCore.h"
@@ -17,21 +17,6 @@ void PostConvertLogF(LPARAM nKind, LPCWSTR pszFormat, const Args&... args)
     CString strLine;
     strLine.Format(pszFormat, args...);
     PostConvertLog(nKind, strLine);
-}
-
-// Runs fn; FALSE when an exception of any kind left it (the framework's
-// exceptions, thrown as pointers, are freed).
-template <typename Fn>
-BOOL RunCatchingAll(Fn fn)
-{
-    try {
-        fn();
-        return TRUE;
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
-    return FALSE;
 }
 
 // Starts a stage thread with normal priority and the default stack, created

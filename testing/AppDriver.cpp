@@ -6,11 +6,13 @@
 
 #include <stdexcept>
 
+#include "FrameworkRes.h"
+#include "app/resource.h"
+
 namespace testing_support {
 
 namespace {
 
-constexpr int kListId = 1003;
 constexpr int kMessageBoxTextId = 0xFFFF;
 const char kFileDialog[] = "open-file dialog";
 const char kFolderPicker[] = "folder browser";
@@ -33,7 +35,7 @@ BOOL CALLBACK CollectVisible(HWND hWnd, LPARAM lParam)
 bool IsMessageBox(HWND hWnd)
 {
     return ClassName(hWnd) == L"#32770" && ::GetDlgItem(hWnd, kMessageBoxTextId) != NULL &&
-           ::GetDlgItem(hWnd, kListId) == NULL;
+           ::GetDlgItem(hWnd, IDC_FILE_LIST) == NULL;
 }
 
 BOOL CALLBACK CollectButtons(HWND hWnd, LPARAM lParam)
@@ -70,18 +72,6 @@ void CopyDlls(const std::wstring& folder, const std::wstring& target)
 }
 
 }  // namespace
-
-bool WaitUntil(const std::function<bool()>& cond, DWORD nMilliseconds)
-{
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        if (cond())
-            return true;
-        if (::GetTickCount() - start > nMilliseconds)
-            return cond();
-        ::Sleep(20);
-    }
-}
 
 AppDriver::AppDriver(const AppStart& start)
 {
@@ -137,7 +127,7 @@ HWND AppDriver::WaitForMainWindow(DWORD nMilliseconds)
     const bool found = WaitUntil(
         [&] {
             for (HWND hWnd : TopLevelWindows())
-                if (::GetDlgItem(hWnd, kListId) != NULL) {
+                if (::GetDlgItem(hWnd, IDC_FILE_LIST) != NULL) {
                     m_hMain = hWnd;
                     return true;
                 }
@@ -197,9 +187,9 @@ HWND AppDriver::Main(HWND hTarget) const
     return m_hMain;
 }
 
-HWND AppDriver::List() const { return ::GetDlgItem(Main(NULL), kListId); }
-HWND AppDriver::StatusBar() const { return FindDescendant(Main(NULL), 0xE801); }
-HWND AppDriver::Toolbar() const { return FindDescendant(Main(NULL), 0xE800); }
+HWND AppDriver::List() const { return ::GetDlgItem(Main(NULL), IDC_FILE_LIST); }
+HWND AppDriver::StatusBar() const { return FindDescendant(Main(NULL), AFX_IDW_STATUS_BAR); }
+HWND AppDriver::Toolbar() const { return FindDescendant(Main(NULL), AFX_IDW_TOOLBAR); }
 
 void AppDriver::Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const
 {
@@ -475,29 +465,6 @@ std::wstring AppDriver::Screenshot(HWND hWnd, const std::wstring& name) const
     if (r.exitCode != 0)
         throw std::runtime_error("screenshot failed: " + r.output);
     return file;
-}
-
-std::wstring QuillarySettingsPath()
-{
-    wchar_t szPath[MAX_PATH];
-    if (::SHGetFolderPathW(NULL, CSIDL_APPDATA, NULL, 0, szPath) != S_OK) return L"";
-    return std::wstring(szPath) + L"\\Quillary\\Config.ini";
-}
-
-bool WriteQuillarySettingsBytes(const std::string& bytes)
-{
-    const std::wstring path = QuillarySettingsPath();
-    if (path.empty()) return false;
-    const std::wstring dir = path.substr(0, path.rfind(L'\\'));
-    if (!::CreateDirectoryW(dir.c_str(), NULL) && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    return WriteWholeFile(path, bytes);
-}
-
-bool WriteQuillarySettings(const std::wstring& iniText)
-{
-    const std::wstring text = L"\xFEFF" + iniText;
-    return WriteQuillarySettingsBytes(
-        std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
 }
 
 }  // namespace testing_support

@@ -17,12 +17,6 @@
 
 namespace testing_support {
 
-// A generous bound for anything a test waits for.
-constexpr DWORD kWaitTimeout = 20000;
-
-// Polls cond until it holds or nMilliseconds have passed; whether it held.
-bool WaitUntil(const std::function<bool()>& cond, DWORD nMilliseconds = kWaitTimeout);
-
 struct AppStart {
     std::wstring exe;        // empty: build/dist's Quillary.exe
     // Not empty: the program runs as a copy of this file name in a new
@@ -44,12 +38,6 @@ enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 }
 
 // A folder's name as the shell shows it (in the folder browser's tree).
 std::wstring FolderDisplayName(const std::wstring& path);
-// Quillary's "Config.ini" for the user of this prefix (application data +
-// "\Quillary\Config.ini"); written before the program starts with these bytes,
-// or with this text as Quillary keeps it (UTF-16 with its mark); whether it was.
-std::wstring QuillarySettingsPath();
-bool WriteQuillarySettingsBytes(const std::string& bytes);
-bool WriteQuillarySettings(const std::wstring& iniText);
 
 class AppDriver {
 public:
@@ -62,7 +50,7 @@ public:
     DWORD ProcessId() const { return m_pi.dwProcessId; }
     HANDLE Process() const { return m_pi.hProcess; }
 
-    // The process's top-level window that holds a control with id 1003 (a
+    // The process's top-level window that holds the control IDC_FILE_LIST (a
     // message box with the same caption never does); throws on time-out.
     HWND WaitForMainWindow(DWORD nMilliseconds = kWaitTimeout);
     HWND MainWindow() const { return m_hMain; }  // after WaitForMainWindow
@@ -83,7 +71,7 @@ public:
     // Waits until no message box of the process is visible.
     bool WaitForNoMessageBox(DWORD nMilliseconds = kWaitTimeout) const;
 
-    // The main window's list (1003), status bar (0xE801), toolbar (0xE800).
+    // The main window's list, status bar and toolbar, found by their ids.
     HWND List() const;
     HWND StatusBar() const;
     HWND Toolbar() const;

@@ -94,6 +94,12 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes)
     return CloseHandle(h) && ok;
 }
 
+std::string Utf16FileBytes(const std::wstring& text)
+{
+    const std::wstring withMark = L"\xFEFF" + text;
+    return std::string(reinterpret_cast<const char*>(withMark.data()), withMark.size() * sizeof(wchar_t));
+}
+
 bool ReadUtf16Lines(const std::wstring& path, std::vector<std::wstring>& lines)
 {
     lines.clear();
@@ -124,6 +130,18 @@ std::wstring Widen(const std::string& s)
     std::wstring out(n, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, s.data(), (int)s.size(), out.data(), n);
     return out;
+}
+
+bool WaitUntil(const std::function<bool()>& cond, DWORD nMilliseconds)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (cond())
+            return true;
+        if (::GetTickCount() - start > nMilliseconds)
+            return cond();
+        ::Sleep(20);
+    }
 }
 
 std::wstring FixturePath(const std::wstring& name) { return FromHostDir(QUILLARY_FIXTURE_DIR) + name; }
@@ -214,11 +232,8 @@ HostResult RunHost(const std::string& shellCommand)
         throw std::runtime_error("cannot start /bin/sh");
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    const DWORD start = GetTickCount();
-    while (GetFileAttributesW((dir / L"rc.txt").c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (GetTickCount() - start > 600000) throw std::runtime_error("host command did not end: " + shellCommand);
-        Sleep(5);
-    }
+    if (!WaitUntil([&] { return GetFileAttributesW((dir / L"rc.txt").c_str()) != INVALID_FILE_ATTRIBUTES; }, 600000))
+        throw std::runtime_error("host command did not end: " + shellCommand);
     HostResult r;
     r.output = ReadWholeFile(dir / L"out.txt");
     r.exitCode = std::atoi(ReadWholeFile(dir / L"rc.txt").c_str());

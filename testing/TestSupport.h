@@ -6,10 +6,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// A generous bound for anything a test waits for.
+constexpr DWORD kWaitTimeout = 20000;
+
+// Polls cond until it holds or nMilliseconds have passed; whether it held.
+bool WaitUntil(const std::function<bool()>& cond, DWORD nMilliseconds = kWaitTimeout);
 
 // Windows path of a generated fixture (build/fixtures/NAME).
 std::wstring FixturePath(const std::wstring& name);
@@ -36,6 +43,8 @@ private:
 // A file's bytes (empty when it cannot be read), and a new content for a file.
 std::string ReadWholeFile(const std::wstring& path);
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
+// The bytes of a UTF-16LE text file with its byte-order mark holding text.
+std::string Utf16FileBytes(const std::wstring& text);
 // The lines of a UTF-16LE text file with its byte-order mark; false (and no
 // lines) when the file is missing or has no such mark.
 bool ReadUtf16Lines(const std::wstring& path, std::vector<std::wstring>& lines);

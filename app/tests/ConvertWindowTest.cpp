@@ -21,17 +21,13 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int ID_FILE_ADD = 32861;
-constexpr int IDC_CURRENT_DONE = 1080;
-constexpr int IDC_OVERALL_DONE = 1081;
-constexpr int IDC_DEST_PATH = 1093;
 
 // "Config.ini" with the output folder and the MP3 settings, before Quillary starts.
 void WriteSettings(const std::wstring& folder, int lameBits = 11, int freq = 0, int channel = 0)
 {
-    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=" +
-                                      std::to_wstring(lameBits) + L"\r\nLameChannel=" + std::to_wstring(channel) +
-                                      L"\r\nFreq=" + std::to_wstring(freq) + L"\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=" +
+                                  std::to_wstring(lameBits) + L"\r\nLameChannel=" + std::to_wstring(channel) +
+                                  L"\r\nFreq=" + std::to_wstring(freq) + L"\r\n"));
 }
 
 std::vector<std::wstring> Column(const std::vector<std::vector<std::wstring>>& rows, int col)

@@ -16,9 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int ID_FILE_OPEN_SELECTED = 32780;
-constexpr int ID_LIST_REMOVE_ALL = 32795;
-constexpr int ID_FILE_ADD = 32861;
 
 enum Column { kName, kPath, kType, kSize, kModified, kDuration, kFrequency, kChannel };
 
@@ -266,7 +263,7 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() == 5 && ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
     EXPECT_EQ(Narrow(WindowText(busy).substr(0, 9)), "Reading  ");
     EXPECT_EQ(Narrow(q.Title()), "Loading files, this may takes up to minutes, please wait...");
-    q.app.Click(busy, 3);  // Cancel
+    q.app.Click(busy, IDC_CANCEL_LOADING);
     ASSERT_TRUE(WaitUntil([&] { return q.Title() == L"Quillary"; }));
     EXPECT_FALSE(::IsWindowVisible(busy));
     const auto rows = q.Rows();
@@ -535,7 +532,7 @@ TEST(FileList, KeysInTheRenameBoxEditTheName)
 TEST(FileList, DoubleClickThatConvertsBeginsNoRename)
 {
     TempDir out(L"out");
-    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
     Folder folder;
     folder.Add(L"short.wma", L"a.wma");
     folder.Add(L"short.wma", L"b.wma");

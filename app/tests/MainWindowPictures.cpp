@@ -11,6 +11,8 @@
 
 #include "AppDriver.h"
 #include "TestSupport.h"
+#include "UserSettingsFile.h"
+#include "app/resource.h"
 
 using namespace testing_support;
 
@@ -77,7 +79,7 @@ TEST(MainWindowPictures, FilledListWithAnUnreadableRow)
         ASSERT_TRUE(::CopyFileW(FixturePath(fixtures[i]).c_str(), (folder / names[i]).c_str(), FALSE));
     AppDriver app;
     HWND main = app.WaitForMainWindow();
-    app.Command(32861);
+    app.Command(ID_FILE_ADD);
     app.ChooseFiles(folder.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return app.Read().ItemCount(app.List()) == 4 && WindowText(main) == L"Quillary"; }));
     app.ClickHeader(3);  // by size: the arrow moves to "Size(MB)"
@@ -107,14 +109,14 @@ TEST(MainWindowPictures, AboutBox)
 {
     AppDriver app;
     app.WaitForMainWindow();
-    app.Command(32889);
+    app.Command(ID_ABOUT);
     HWND about = app.WaitForDialog(L"About Quillary");
     const Picture picture = PictureWhen(app, about, L"quillary-about.png", [&](const Picture& p) {
-        return CountIn(p, about, ::GetDlgItem(about, 1141), kLinkBlue) > 10;
+        return CountIn(p, about, ::GetDlgItem(about, IDC_HOMEPAGE), kLinkBlue) > 10;
     });
     ASSERT_GT(picture.width, 0);
     EXPECT_GT(picture.Count(0, 0, picture.width, picture.height / 3, kNoteTeal, 24), 100);  // the icon
-    EXPECT_GT(CountIn(picture, about, ::GetDlgItem(about, 1141), kLinkBlue), 10);         // the link
+    EXPECT_GT(CountIn(picture, about, ::GetDlgItem(about, IDC_HOMEPAGE), kLinkBlue), 10);         // the link
     app.Click(about, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(about); }));
     app.Close();
@@ -137,9 +139,9 @@ TEST(MainWindowPictures, BusyBox)
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(busy) != FALSE; }));
     // Its Cancel button's dark text.
     const Picture picture = PictureWhen(app, busy, L"quillary-busy-box.png", [&](const Picture& p) {
-        return CountIn(p, busy, ::GetDlgItem(busy, 3), RGB(0, 0, 0)) > 10;
+        return CountIn(p, busy, ::GetDlgItem(busy, IDC_CANCEL_LOADING), RGB(0, 0, 0)) > 10;
     });
-    EXPECT_GT(CountIn(picture, busy, ::GetDlgItem(busy, 3), RGB(0, 0, 0)), 10);
+    EXPECT_GT(CountIn(picture, busy, ::GetDlgItem(busy, IDC_CANCEL_LOADING), RGB(0, 0, 0)), 10);
     app.Close();
     EXPECT_EQ(app.WaitForExit(), 1u);
 }
@@ -148,18 +150,18 @@ TEST(MainWindowPictures, OptionsDialog)
 {
     AppDriver app;
     app.WaitForMainWindow();
-    app.Command(32875);
+    app.Command(ID_OPTIONS);
     HWND options = app.WaitForDialog(L"Options");
-    HWND bitrate = ::GetDlgItem(options, 1090);
+    HWND bitrate = ::GetDlgItem(options, IDC_BITRATE);
     const Picture picture = PictureWhen(app, options, L"quillary-options.png", [&](const Picture& p) {
         return CountIn(p, options, bitrate, RGB(0, 0, 0)) > 20;
     });
     // Dark text in the labels and the lists ("Sampling Frequency:", " 128 kbits per second").
-    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, 1084), RGB(0, 0, 0)), 20);
-    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, 1088), RGB(0, 0, 0)), 20);
+    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, IDC_FREQUENCY_LABEL), RGB(0, 0, 0)), 20);
+    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, IDC_FREQUENCY), RGB(0, 0, 0)), 20);
     EXPECT_GT(CountIn(picture, options, bitrate, RGB(0, 0, 0)), 20);
     // The folder in the disabled box, in the grey of disabled text.
-    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, 1012), ::GetSysColor(COLOR_GRAYTEXT)), 20);
+    EXPECT_GT(CountIn(picture, options, ::GetDlgItem(options, IDC_OUTPUT_FOLDER), ::GetSysColor(COLOR_GRAYTEXT)), 20);
     app.Click(options, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(options); }));
     app.Close();
@@ -167,11 +169,6 @@ TEST(MainWindowPictures, OptionsDialog)
 }
 
 namespace {
-
-constexpr int ID_FILE_ADD = 32861;
-constexpr int IDC_PAUSE = 1075;
-constexpr int IDC_LOG_LIST = 1003;
-constexpr int IDC_CURRENT_PROGRESS = 1073;
 
 const uint32_t kInfoText = RGB(0, 0, 255);
 const uint32_t kErrorText = RGB(255, 0, 0);
@@ -193,7 +190,7 @@ HWND ProgressDialog(const AppDriver& app)
 TEST(MainWindowPictures, ProgressDuringARunAndAfterAFailedFile)
 {
     TempDir in(L"in"), out(L"out");
-    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
     for (const wchar_t* name : {L"a long.wma", L"b long.wma"})
         ASSERT_TRUE(::CopyFileW(FixturePath(L"long.wma").c_str(), (in / name).c_str(), FALSE));
 

@@ -13,12 +13,11 @@
 #include "AppDriver.h"
 #include "WindowTestSupport.h"
 #include "TestSupport.h"
+#include "app/PlacementKeys.h"
 
 using namespace testing_support;
 
 namespace {
-
-const wchar_t kMainPlacement[] = L"{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
 
 struct ColumnDef {
     const wchar_t* caption;
@@ -135,11 +134,11 @@ TEST(MainWindow, FirstStartAndClose)
         int command;
         const wchar_t* tip;
     } const buttons[] = {
-        {32861, L"Add audio files to the current file list"},
-        {32874, L"Convert the files in the list"},
-        {32875, L"Open the option dialog"},
-        {32886, L"Download Ostrawind for fast and secure CD ripping"},
-        {32889, L"About Quillary"},
+        {ID_FILE_ADD, L"Add audio files to the current file list"},
+        {ID_CONVERT_ALL, L"Convert the files in the list"},
+        {ID_OPTIONS, L"Open the option dialog"},
+        {ID_DOWNLOAD_OSTRAWIND, L"Download Ostrawind for fast and secure CD ripping"},
+        {ID_ABOUT, L"About Quillary"},
     };
     const std::vector<ToolbarButton> toolbar = app.Read().ToolbarButtons(app.Toolbar());
     ASSERT_EQ(toolbar.size(), 5u);
@@ -157,7 +156,7 @@ TEST(MainWindow, FirstStartAndClose)
     EXPECT_EQ(SettingsLines(), DefaultSettingsLines(DefaultOutputFolder()));
     EXPECT_EQ(Ints(ReadProfile(L"FileList", L"Column").bytes), DefaultColumnRecords());
     EXPECT_EQ(Ints(ReadProfile(L"FileList", L"SortEx").bytes), (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(ReadProfile(L"Position", kMainPlacement).bytes.size(), 44u);
+    EXPECT_EQ(ReadProfile(L"Position", kMainPlacementKey).bytes.size(), 44u);
 }
 
 TEST(MainWindow, DecoderControlNotRegistered)
@@ -170,7 +169,8 @@ TEST(MainWindow, DecoderControlNotRegistered)
     MessageBoxInfo first = app.WaitForMessageBox();
     EXPECT_EQ(Narrow(first.caption), "Error !");
     EXPECT_EQ(Narrow(first.text), "Error on CreateInstance ActiveX WMAFile2!\nRun \"Mendrake.exe\" to fix it.");
-    for (HWND h : app.TopLevelWindows()) EXPECT_EQ(FindDescendant(h, 1003), HWND(NULL)) << "a main window is shown";
+    for (HWND h : app.TopLevelWindows())
+        EXPECT_EQ(FindDescendant(h, IDC_FILE_LIST), HWND(NULL)) << "a main window is shown";
     app.Answer(first, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(first.hwnd); }));
 
@@ -260,7 +260,7 @@ TEST(MainWindow, DamagedPlacementsCountAsNone)
 {
     for (const DamagedPlacement& c : kDamagedPlacements) {
         SCOPED_TRACE(c.what);
-        WriteProfile(L"Position", kMainPlacement, PlacementInts(c.showCmd, c.normal));
+        WriteProfile(L"Position", kMainPlacementKey, PlacementInts(c.showCmd, c.normal));
         Quillary q;
         EXPECT_TRUE(WaitUntil([&] { return StateOf(q.main).zoomed; })) << RectText(StateOf(q.main).window);
         const WindowState state = StateOf(q.main);
@@ -268,7 +268,7 @@ TEST(MainWindow, DamagedPlacementsCountAsNone)
         EXPECT_GT(state.client.right, 100) << RectText(state.window);
         EXPECT_GT(state.client.bottom, 100) << RectText(state.window);
         EXPECT_EQ(q.Close(), 1u);
-        ExpectUsablePlacement(kMainPlacement);
+        ExpectUsablePlacement(kMainPlacementKey);
     }
 }
 
@@ -276,15 +276,14 @@ TEST(MainWindow, DamagedPlacementsCountAsNone)
 // the disabled main window, and its close stores a placement it can be shown in.
 TEST(MainWindow, DamagedProgressPlacementCountsAsNone)
 {
-    const wchar_t kProgressPlacement[] = L"{104A7F6F-FFA3-4293-B808-9578D46FEC55}";
     TempDir in(L"in"), out(L"out");
-    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
     ASSERT_TRUE(::CopyFileW(FixturePath(L"tone-wmav1-22050-1.wma").c_str(), (in / L"a.wma").c_str(), FALSE));
     Converting q;
     q.Add(in.Path(), {L"a.wma"});
     for (const DamagedPlacement& c : kDamagedPlacements) {
         SCOPED_TRACE(c.what);
-        WriteProfile(L"Position", kProgressPlacement, PlacementInts(c.showCmd, c.normal));
+        WriteProfile(L"Position", kProgressPlacementKey, PlacementInts(c.showCmd, c.normal));
         q.app.PressKey(VK_F3);
         HWND dlg = q.WaitForFinished(q.WaitForProgress());
         const WindowState state = StateOf(dlg);
@@ -295,14 +294,14 @@ TEST(MainWindow, DamagedProgressPlacementCountsAsNone)
         q.app.Click(dlg, IDCANCEL);  // Finish
         ASSERT_TRUE(q.WaitForNoProgress());
         ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dlg); }));  // its placement is saved as it goes
-        ExpectUsablePlacement(kProgressPlacement);
+        ExpectUsablePlacement(kProgressPlacementKey);
     }
     EXPECT_EQ(q.Close(), 1u);
 }
 
 TEST(MainWindow, DamagedSettingsAndProfileTakeDefaults)
 {
-    WriteRawSettingsFile("[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n");
+    ASSERT_TRUE(WriteSettingsBytes("[MP3]\r\nFreq=9\r\nLameChannel=stereo\r\nLameBits=17\r\n[OUTPUT]\r\nFilter=7\r\n"));
     WriteProfile(L"FileList", L"SortEx", {12, 1, 0, 5});  // a column that does not exist
 
     const std::vector<int32_t> defaults = DefaultColumnRecords();
@@ -366,8 +365,7 @@ TEST(MainWindow, EmptySortEntryGivesTheDefaultKey)
 TEST(MainWindow, OutputFolderOutsideTheAnsiCodePageSurvivesAClose)
 {
     const std::wstring folder = L"C:\\Музыка\\音楽 ♫\\";
-    const std::wstring text = L"\xFEFF[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=14\r\n";
-    WriteRawSettingsFile(std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n[MP3]\r\nLameBits=14\r\n"));
 
     Quillary q;
     EXPECT_EQ(Narrow(q.app.Read().StatusText(q.app.StatusBar(), 2)),
@@ -398,13 +396,13 @@ TEST(MainWindow, AboutBoxFromTheSystemMenuAndTheToolbar)
     AppDriver& app = q.app;
     app.SysCommand(0x10);  // the system menu's "&About"
     HWND about = app.WaitForDialog(L"About Quillary");
-    EXPECT_EQ(Narrow(WindowText(::GetDlgItem(about, 1141))), "www.quillary.example");
+    EXPECT_EQ(Narrow(WindowText(::GetDlgItem(about, IDC_HOMEPAGE))), "www.quillary.example");
     EXPECT_EQ(Narrow(WindowText(::GetDlgItem(about, IDOK))), "OK");
     EXPECT_FALSE(::IsWindowEnabled(q.main));  // modal
     app.PressKey(VK_ESCAPE, kNoModifier, about);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(about); }));
 
-    app.Command(32889);  // the toolbar's About button
+    app.Command(ID_ABOUT);  // the toolbar's About button
     about = app.WaitForDialog(L"About Quillary");
     app.Click(about, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(about) && ::IsWindowEnabled(q.main); }));
@@ -441,7 +439,7 @@ TEST(MainWindow, StatusBarPartsFollowTheWidth)
 TEST(MainWindow, ExitCommandClosesLikeTheCloseBox)
 {
     Quillary q;
-    q.app.Command(32869);  // ID_PROGRAM_EXIT
+    q.app.Command(ID_PROGRAM_EXIT);
     EXPECT_EQ(q.app.WaitForExit(), 1u);
     EXPECT_EQ(SettingsLines(), DefaultSettingsLines(DefaultOutputFolder()));
 }

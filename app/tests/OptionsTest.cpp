@@ -15,11 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int IDC_RESET = 3;
-constexpr int IDC_FREQUENCY_LABEL = 1084;
-constexpr int IDC_CHANNEL_LABEL = 1085;
-constexpr int IDC_BITRATE_LABEL = 1086;
-constexpr int IDC_BITRATE_NOTE = 1091;
 
 const std::vector<std::wstring> kFrequencyItems = {
     L" Automatic (Fastest & Optimal Way, Recommended)",
@@ -41,12 +36,6 @@ const std::vector<std::wstring> kBitrateItems = {
 // (the temporary folder lies under a hidden one).
 const wchar_t kWideFolder[] = L"C:\\Музыка 音楽 ♫";
 
-std::string Utf16File(const std::wstring& text)
-{
-    const std::wstring withMark = L"\xFEFF" + text;
-    return std::string(reinterpret_cast<const char*>(withMark.data()), withMark.size() * sizeof(wchar_t));
-}
-
 bool HasLine(const std::vector<std::wstring>& lines, const std::wstring& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -58,7 +47,7 @@ std::wstring EncoderStatus(const AppDriver& app) { return app.Read().StatusText(
 
 TEST(Options, ListsLabelsAndTheCurrentSettingsFromCtrlO)
 {
-    WriteRawSettingsFile(Utf16File(L"[OUTPUT]\r\nDesDir=D:\\Out\r\n[MP3]\r\nLameBits=13\r\nLameChannel=2\r\nFreq=8\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=D:\\Out\r\n[MP3]\r\nLameBits=13\r\nLameChannel=2\r\nFreq=8\r\n"));
     Quillary q;
     const std::wstring status = L"  MP3:  CBR 192 kbps; 44100 Hz; Stereo;";
     ASSERT_EQ(Narrow(EncoderStatus(q.app)), Narrow(status));
@@ -151,7 +140,7 @@ TEST(Options, OkStoresTheChoicesAndTheChosenFolder)
 
 TEST(Options, AnEmptyFolderIsRefusedUntilOneIsChosen)
 {
-    WriteRawSettingsFile(Utf16File(L"[OUTPUT]\r\nDesDir=\r\n[MP3]\r\nLameBits=5\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=\r\n[MP3]\r\nLameBits=5\r\n"));
     Quillary q;
     const Options dlg = OpenOptions(q.app);
     EXPECT_EQ(dlg.Folder(), L"");
@@ -176,7 +165,7 @@ TEST(Options, AnEmptyFolderIsRefusedUntilOneIsChosen)
 
 TEST(Options, ResetAnsweredNoAndYes)
 {
-    WriteRawSettingsFile(Utf16File(L"[OUTPUT]\r\nFilter=7\r\nDesDir=D:\\Out\\\r\n[MP3]\r\nLameBits=0\r\nLameChannel=1\r\nFreq=1\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nFilter=7\r\nDesDir=D:\\Out\\\r\n[MP3]\r\nLameBits=0\r\nLameChannel=1\r\nFreq=1\r\n"));
     Quillary q;
     const std::wstring stored = L"  MP3:  CBR   8 kbps;  8000 Hz; Mono;";
     ASSERT_EQ(Narrow(EncoderStatus(q.app)), Narrow(stored));

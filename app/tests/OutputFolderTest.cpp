@@ -15,11 +15,10 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int IDC_DEST_PATH = 1093;
 
 void WriteOutputFolder(const std::wstring& folder)
 {
-    ASSERT_TRUE(WriteQuillarySettings(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n"));
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n"));
 }
 
 // Converts short.wma from a new Quillary (settings already written) and

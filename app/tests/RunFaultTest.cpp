@@ -15,9 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int ID_CONVERT_ALL = 32874;
-constexpr int ID_FILE_ADD = 32861;
-constexpr int IDC_OVERALL_DONE = 1081;
 
 // Copies of a fixture in a new folder.
 struct Sources {
@@ -39,7 +36,7 @@ void WriteOutputFolder(const std::wstring& folder)
 {
     std::wstring text;
     for (const std::wstring& line : DefaultSettingsLines(folder)) text += line + L"\r\n";
-    ASSERT_TRUE(WriteQuillarySettings(text));
+    ASSERT_TRUE(WriteSettingsText(text));
 }
 
 // The options of a session, chosen in the options dialog, and the lines
@@ -275,7 +272,7 @@ TEST(RunFault, CloseDuringALoad)
         Quillary q;
         ChooseSessionOptions(q.app);
         if (inDialog) {
-            q.app.Command(32861);  // Add
+            q.app.Command(ID_FILE_ADD);
             ASSERT_TRUE(WaitUntil([&] {
                 for (HWND h : q.app.TopLevelWindows())
                     if (::GetDlgItem(h, 1148) || ::GetDlgItem(h, 1152)) return true;  // its file-name box

@@ -18,15 +18,15 @@
 #include "AppDriver.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "app/PlacementKeys.h"
+#include "repair/resource.h"
 
 using namespace testing_support;
 
 namespace {
 
-constexpr int IDC_REPAIR = 1000;  // Mendrake's Repair button
 constexpr int kPathColumn = 1;
 constexpr int kSizeColumn = 3;
-const wchar_t kMainPlacement[] = L"{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
 
 // Where the browser's tree shows it, outside the ANSI code page.
 const wchar_t kOutFolder[] = L"C:\\Сессия 音楽 ♫";
@@ -120,7 +120,7 @@ TEST(Session, NewUserRepairsConvertsAndComesBack)
             mendrake = std::make_unique<AppDriver>(start);
             const HWND dlg = mendrake->WaitForDialog(L"Mendrake");
             mendrake->Click(dlg, IDC_REPAIR);
-            const HWND log = ::GetDlgItem(dlg, 1002);
+            const HWND log = ::GetDlgItem(dlg, IDC_REPAIR_LOG);
             ASSERT_TRUE(WaitUntil([&] { return WindowText(log).find(L"Done!") != std::wstring::npos; }, 120000))
                 << Narrow(WindowText(log));
             const std::wstring text = WindowText(log);
@@ -222,7 +222,7 @@ TEST(Session, NewUserRepairsConvertsAndComesBack)
             EXPECT_EQ(Ints(ReadProfile(L"FileList", L"SortEx").bytes), (std::vector<int32_t>{3, 0, 0, 1}));
             EXPECT_EQ(Ints(ReadProfile(L"FileList", L"Column").bytes),
                       (std::vector<int32_t>{1, 150, 0, 150, 1, 65, 1, 111, 1, 120, 1, 88, 1, 96, 1, 88}));
-            EXPECT_EQ(ReadProfile(L"Position", kMainPlacement).bytes.size(), 44u);
+            EXPECT_EQ(ReadProfile(L"Position", kMainPlacementKey).bytes.size(), 44u);
         }))
         return;
 

@@ -10,18 +10,6 @@ namespace testing_support {
 
 const wchar_t kDefaultStatus[] = L"  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;";
 
-std::wstring SettingsFile()
-{
-    const std::wstring path = QuillarySettingsPath();
-    EXPECT_FALSE(path.empty());
-    return path;
-}
-
-void WriteRawSettingsFile(const std::string& bytes)
-{
-    ASSERT_TRUE(WriteQuillarySettingsBytes(bytes)) << Narrow(SettingsFile());
-}
-
 std::vector<std::wstring> SettingsLines()
 {
     std::vector<std::wstring> lines;
@@ -102,7 +90,7 @@ int Quillary::RowNamed(const std::wstring& name) const
 
 void Quillary::StartAdding(const std::wstring& folder, const std::vector<std::wstring>& names) const
 {
-    app.Command(32861);  // Add
+    app.Command(ID_FILE_ADD);
     app.ChooseFiles(folder, names);
 }
 

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "AppDriver.h"
+#include "UserSettingsFile.h"
+#include "app/resource.h"
 
 namespace testing_support {
 
 // The encoder text of status pane 2 with the default settings.
 extern const wchar_t kDefaultStatus[];
 
-// The user's "Config.ini" (application data + "\Quillary\Config.ini").
-std::wstring SettingsFile();
-// Writes it with these bytes, making its folder first.
-void WriteRawSettingsFile(const std::string& bytes);
 // Its lines, which Quillary keeps as UTF-16 with its mark.
 std::vector<std::wstring> SettingsLines();
 // The user's music folder, else the desktop, with a backslash; else "C:\My Music\".
@@ -69,9 +67,6 @@ struct Quillary {
 };
 
 // Quillary with its progress dialog, found by its Pause and Clear buttons.
-constexpr int IDC_PAUSE = 1075;
-constexpr int IDC_CLEAR_LOG = 1096;
-constexpr int IDC_LOG_LIST = 1003;
 struct Converting : Quillary {
     using Quillary::Quillary;
     HWND Progress() const;  // NULL when it is not shown
@@ -87,14 +82,6 @@ struct Converting : Quillary {
 
 // A rectangle as text, for failures that show it.
 std::string RectText(const RECT& rc);
-
-// Quillary's options dialog: its command and controls.
-constexpr int ID_OPTIONS = 32875;
-constexpr int IDC_OUTPUT_FOLDER = 1012;
-constexpr int IDC_BROWSE_FOLDER = 1047;
-constexpr int IDC_FREQUENCY = 1088;
-constexpr int IDC_CHANNEL_MODE = 1089;
-constexpr int IDC_BITRATE = 1090;
 
 // The options dialog of a running Quillary.
 struct Options {

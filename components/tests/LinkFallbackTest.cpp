@@ -47,9 +47,7 @@ protected:
         // The recorder renames a finished file into place; reading it is
         // retried all the same, as an open can still fail right after.
         std::string text;
-        const DWORD start = ::GetTickCount();
-        while ((text = testing_support::ReadWholeFile(m_out)).empty() && ::GetTickCount() - start < 20000)
-            ::Sleep(20);
+        testing_support::WaitUntil([&] { return !(text = testing_support::ReadWholeFile(m_out)).empty(); });
         EXPECT_TRUE(::DeleteFileW(m_out.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND);
         return text;
     }

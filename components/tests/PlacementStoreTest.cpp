@@ -26,7 +26,8 @@ protected:
     }
     void Store(const void* data, UINT size)
     {
-        ASSERT_TRUE(TestApp().WriteProfileBinary(L"Position", kEntry, static_cast<LPBYTE>(const_cast<void*>(data)), size));
+        ASSERT_TRUE(TestApp().WriteProfileBinary(L"Position", kTestEntry,
+                                                 static_cast<LPBYTE>(const_cast<void*>(data)), size));
     }
     WINDOWPLACEMENT Stored(UINT showCmd, UINT flags, RECT normal)
     {
@@ -37,7 +38,8 @@ protected:
         wp.rcNormalPosition = normal;
         return wp;
     }
-    static constexpr const wchar_t* kEntry = L"{08498238-9FCE-4F3C-861C-BE77C5E25FD5}";
+    // An entry of this test's own, in its own profile.
+    static constexpr const wchar_t* kTestEntry = L"{3DD10DF8-9C78-4C82-9755-75CD23F1FED4}";
     ScopedProfile m_profile{L"Placement"};
     HWND m_wnd = NULL;
 };
@@ -46,7 +48,7 @@ TEST_F(PlacementStore, FirstStartLeavesTheWindowAndKeepsTheCentredDefault)
 {
     CWindowPlacementStore store;
     const WINDOWPLACEMENT before = Placement();
-    EXPECT_FALSE(store.Restore(m_wnd, kEntry, L"Position"));
+    EXPECT_FALSE(store.Restore(m_wnd, kTestEntry, L"Position"));
     const WINDOWPLACEMENT after = Placement();
     EXPECT_TRUE(::EqualRect(&after.rcNormalPosition, &before.rcNormalPosition)) << "not moved";
     RECT centred = before.rcNormalPosition;
@@ -62,12 +64,12 @@ TEST_F(PlacementStore, SavedPlacementsComeBack)
 {
     CWindowPlacementStore saver;
     ::MoveWindow(m_wnd, 70, 80, 400, 300, FALSE);
-    ASSERT_TRUE(saver.Save(m_wnd, kEntry, L"Position"));
+    ASSERT_TRUE(saver.Save(m_wnd, kTestEntry, L"Position"));
     EXPECT_EQ(TestApp().GetProfileInt(L"Position", L"", 99), 0u) << "the override is written with every save";
     ::MoveWindow(m_wnd, 10, 10, 100, 100, FALSE);
 
     CWindowPlacementStore restorer;
-    EXPECT_TRUE(restorer.Restore(m_wnd, kEntry, L"Position"));
+    EXPECT_TRUE(restorer.Restore(m_wnd, kTestEntry, L"Position"));
     EXPECT_EQ(Placement().rcNormalPosition.left, 70);
     EXPECT_EQ(Placement().rcNormalPosition.bottom - Placement().rcNormalPosition.top, 300);
 }
@@ -78,7 +80,7 @@ TEST_F(PlacementStore, AWindowMinimizedFromMaximizedComesBackByTheOverride)
     Store(&wp, sizeof wp);
     {
         CWindowPlacementStore store;
-        EXPECT_TRUE(store.Restore(m_wnd, kEntry, L"Position"));
+        EXPECT_TRUE(store.Restore(m_wnd, kTestEntry, L"Position"));
         EXPECT_EQ(store.GetSaved().showCmd, UINT(SW_SHOWMAXIMIZED));
         EXPECT_TRUE(::IsZoomed(m_wnd));
     }
@@ -86,10 +88,10 @@ TEST_F(PlacementStore, AWindowMinimizedFromMaximizedComesBackByTheOverride)
     ASSERT_TRUE(TestApp().WriteProfileInt(L"Position", L"", 1));
     {
         CWindowPlacementStore store;
-        EXPECT_TRUE(store.Restore(m_wnd, kEntry, L"Position"));
+        EXPECT_TRUE(store.Restore(m_wnd, kTestEntry, L"Position"));
         EXPECT_EQ(store.GetShowOverride(), 1);
         EXPECT_TRUE(::IsIconic(m_wnd));
-        ASSERT_TRUE(store.Save(m_wnd, kEntry, L"Position"));
+        ASSERT_TRUE(store.Save(m_wnd, kTestEntry, L"Position"));
         EXPECT_EQ(TestApp().GetProfileInt(L"Position", L"", 99), 1u) << "written back unchanged";
     }
 }
@@ -122,21 +124,21 @@ TEST_F(PlacementStore, DamagedValuesCountAsNone)
         Store(c.data, c.size);
         CWindowPlacementStore store;
         const WINDOWPLACEMENT before = Placement();
-        EXPECT_FALSE(store.Restore(m_wnd, kEntry, L"Position")) << c.what;
+        EXPECT_FALSE(store.Restore(m_wnd, kTestEntry, L"Position")) << c.what;
         const WINDOWPLACEMENT after = Placement();
         EXPECT_TRUE(::EqualRect(&after.rcNormalPosition, &before.rcNormalPosition)) << c.what;
         EXPECT_TRUE(::EqualRect(&store.GetSaved().rcNormalPosition, &store.GetDefault().rcNormalPosition)) << c.what;
     }
     Store(&good, sizeof good);
     CWindowPlacementStore store;
-    EXPECT_TRUE(store.Restore(m_wnd, kEntry, L"Position"));
+    EXPECT_TRUE(store.Restore(m_wnd, kTestEntry, L"Position"));
     EXPECT_EQ(Placement().rcNormalPosition.left, 200);
 
     // Off the screen is not damaged: the value is applied as it stands.
     const WINDOWPLACEMENT offScreen = Stored(SW_SHOWNORMAL, 0, RECT{-2000, -1500, -1700, -1300});
     Store(&offScreen, sizeof offScreen);
     CWindowPlacementStore elsewhere;
-    EXPECT_TRUE(elsewhere.Restore(m_wnd, kEntry, L"Position"));
+    EXPECT_TRUE(elsewhere.Restore(m_wnd, kTestEntry, L"Position"));
     EXPECT_EQ(elsewhere.GetSaved().rcNormalPosition.left, -2000);
 }
 
@@ -145,10 +147,10 @@ TEST_F(PlacementStore, SavingAGoneWindowWritesNothing)
     CWindowPlacementStore store;
     HWND gone = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
     ::DestroyWindow(gone);
-    EXPECT_FALSE(store.Save(gone, kEntry, L"Position"));
+    EXPECT_FALSE(store.Save(gone, kTestEntry, L"Position"));
     LPBYTE data = nullptr;
     UINT size = 0;
-    EXPECT_FALSE(TestApp().GetProfileBinary(L"Position", kEntry, &data, &size));
+    EXPECT_FALSE(TestApp().GetProfileBinary(L"Position", kTestEntry, &data, &size));
     delete[] data;
     EXPECT_EQ(TestApp().GetProfileInt(L"Position", L"", 99), 99u);
 }

@@ -42,11 +42,10 @@ MendrakeDriver::MendrakeDriver(const std::wstring& folder, const std::wstring& e
     m_pi = testing_support::StartProcess(exe, L"", extraEnvironment);
     ::WaitForInputIdle(m_pi.hProcess, 20000);
     FindData data{m_pi.dwProcessId, NULL};
-    for (int i = 0; i < 400 && data.hDlg == NULL; ++i) {
+    testing_support::WaitUntil([&] {
         ::EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&data));
-        if (data.hDlg == NULL)
-            ::Sleep(50);
-    }
+        return data.hDlg != NULL;
+    });
     m_hDlg = data.hDlg;
     if (m_hDlg == NULL)
         throw std::runtime_error("Mendrake's dialog did not appear");

@@ -321,9 +321,7 @@ TEST(Mendrake, KeepsAnsweringWhileARegistrationRuns)
     const std::vector<Expected> expected =
         Introduction() + Block({{L"NCTAudioPlayer2.dll repaired.", kBlue}}) +
         Block({{L"NCTAudioPlayer2.dll repaired.", kBlue}});
-    const DWORD start = ::GetTickCount();
-    while (mendrake.LogLines().size() < expected.size() && ::GetTickCount() - start < 60000)
-        ::Sleep(20);
+    testing_support::WaitUntil([&] { return mendrake.LogLines().size() >= expected.size(); }, 60000);
     ExpectLog(mendrake, expected);
     Regsvr32(L"/u /s \"" + (dir / L"NCTAudioPlayer2.dll") + L"\"");
     ::RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + TEST_SERVER_CLSID).c_str());

@@ -1,5 +1,5 @@
 // A small stand-in for Quillary's main window, for trying the driver on: a
-// dialog with a report list (id 1003), a toolbar and a three-part status bar,
+// dialog with a report list (IDC_FILE_LIST), a toolbar and a three-part status bar,
 // an accelerator table run by its own message loop, a command that asks a
 // question in a message box. Pane 0 says which command came last, pane 1 the
 // last answer. Ends with exit code 1 when closed; 2 when it cannot start.

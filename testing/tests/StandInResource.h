@@ -5,9 +5,12 @@
 #define IDD_STANDIN 100
 #define IDR_STANDIN_KEYS 101
 
-#define IDC_STANDIN_LIST 1003
-#define IDC_STANDIN_STATUS 0xE801
-#define IDC_STANDIN_TOOLBAR 0xE800
+#include "FrameworkRes.h"
+#include "app/resource.h"
+
+#define IDC_STANDIN_LIST IDC_FILE_LIST
+#define IDC_STANDIN_STATUS AFX_IDW_STATUS_BAR
+#define IDC_STANDIN_TOOLBAR AFX_IDW_TOOLBAR
 
 // Commands of the toolbar and of the accelerator table.
 #define ID_STANDIN_F3 32861

@@ -49,6 +49,21 @@ protected:
     LPCTSTR DefaultMessage() const override;
 };
 
+// Runs fn; FALSE when an exception of any kind left it (the framework's,
+// thrown as pointers, are freed). For a step whose failure the caller only
+// needs to know of, or may ignore.
+template <typename Fn>
+BOOL RunCatchingAll(Fn fn) {
+    try {
+        fn();
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return FALSE;
+}
+
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowInvalidArgException();
 [[noreturn]] void AfxThrowNotSupportedException();

@@ -1,16 +1,10 @@
 // Worker threads: CWinThread and AfxBeginThread.
 //
-// Lifetime. Other threads wait for a worker through its m_hThread, with
-// timeouts and repeatedly, and may do so after the worker has ended. So a
-// thread object whose m_bAutoDelete is set is not freed when its thread
-// ends: it is retired into a process-wide list with its handle still open,
-// and both stay valid until the process ends (or until
-// FxReleaseEndedThreads, which the owner may call once nobody can wait for
-// them any more). A wait on such a handle therefore never meets a closed or
-// reused handle nor freed memory; it simply returns WAIT_OBJECT_0 once the
-// thread has ended. The cost is one small object and one handle per ended
-// thread. An object whose m_bAutoDelete is cleared belongs to its owner,
-// who deletes it (closing the handle) after the thread has ended.
+// Lifetime. An object whose m_bAutoDelete is set deletes itself (closing its
+// handle) when its thread ends, so nobody may wait on its m_hThread. An object
+// whose m_bAutoDelete is cleared belongs to its owner, who may wait on the
+// handle as often as needed and deletes the object after the thread has ended;
+// AfxBeginOwnedThread starts such a thread.
 #pragma once
 
 #include "CoreTypes.h"
@@ -40,7 +34,8 @@ public:
 
     HANDLE m_hThread;
     DWORD m_nThreadID;
-    // Set by default; may be changed until the thread ends (best while it is suspended).
+    // Set by default; change it only while the thread is suspended (an
+    // auto-delete object may be gone as soon as its thread has run).
     BOOL m_bAutoDelete;
     LPVOID m_pThreadParams;
     AFX_THREADPROC m_pfnThreadProc;
@@ -50,14 +45,23 @@ private:
 };
 
 // Creates a worker thread running pfnThreadProc(pParam). With CREATE_SUSPENDED
-// the caller may adjust the object (m_bAutoDelete) before ResumeThread.
+// the caller may adjust the object (m_bAutoDelete) before ResumeThread;
+// without it an auto-delete object may be gone by the time this returns.
 // NULL when the thread cannot be created.
 CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority = THREAD_PRIORITY_NORMAL,
                            UINT nStackSize = 0, DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = NULL);
 
-// Frees the objects (and closes the handles) of every auto-delete thread
-// that has ended so far. Only for a moment when no code still holds a
-// pointer to such an object; returns how many were freed.
-int FxReleaseEndedThreads();
-// How many ended auto-delete threads are being kept.
-int FxEndedThreadCount();
+// Starts pfnThreadProc(pParam) at normal priority on a thread whose object
+// the caller owns (auto-delete off). publish(pThread) is called before the
+// thread runs, so the thread may already find itself wherever it is put.
+// NULL, without calling publish, when the thread cannot be created.
+template <class Publish>
+CWinThread* AfxBeginOwnedThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, Publish publish) {
+    CWinThread* pThread = AfxBeginThread(pfnThreadProc, pParam, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!pThread)
+        return NULL;
+    pThread->m_bAutoDelete = FALSE;
+    publish(pThread);
+    pThread->ResumeThread();
+    return pThread;
+}

@@ -1,23 +1,6 @@
 #include "CoreThread.h"
 
-#include <mutex>
 #include <process.h>
-#include <vector>
-
-namespace {
-
-// Ended auto-delete threads, kept valid for anybody who may still wait for them.
-std::mutex g_retiredLock;
-std::vector<CWinThread*>* g_retired;  // never destroyed: threads may end during process exit
-
-void Retire(CWinThread* pThread) {
-    std::lock_guard<std::mutex> guard(g_retiredLock);
-    if (!g_retired)
-        g_retired = new std::vector<CWinThread*>;
-    g_retired->push_back(pThread);
-}
-
-}  // namespace
 
 CWinThread::CWinThread() : CWinThread(NULL, NULL) {}
 
@@ -39,7 +22,7 @@ unsigned __stdcall CWinThread::Entry(void* p) {
     // The object is not touched after this: an owner of a non-auto-delete
     // object may delete it as soon as the handle is signalled.
     if (self->m_bAutoDelete)
-        Retire(self);
+        delete self;
     return code;
 }
 
@@ -79,24 +62,4 @@ CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPri
     if (!(dwCreateFlags & CREATE_SUSPENDED))
         pThread->ResumeThread();
     return pThread;
-}
-
-int FxReleaseEndedThreads() {
-    std::vector<CWinThread*> ended;
-    {
-        std::lock_guard<std::mutex> guard(g_retiredLock);
-        if (g_retired)
-            ended.swap(*g_retired);
-    }
-    for (CWinThread* pThread : ended) {
-        // Retired just before the thread function returned: let it finish leaving.
-        WaitForSingleObject(pThread->m_hThread, INFINITE);
-        delete pThread;
-    }
-    return static_cast<int>(ended.size());
-}
-
-int FxEndedThreadCount() {
-    std::lock_guard<std::mutex> guard(g_retiredLock);
-    return g_retired ? static_cast<int>(g_retired->size()) : 0;
 }
