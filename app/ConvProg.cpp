@@ -103,6 +103,9 @@ void CConvProg::ShowTaskPaths(const CString& strSrcPath, const CString& strDstPa
 
 void CConvProg::OnDestroy()
 {
+    // No thread of the batch runs any more; what it made that the window
+    // never took goes with the window.
+    DiscardReports();
     CResizeDlg::OnDestroy();
     m_ownPlacement.Save(m_hWnd, kProgressPlacementKey, L"Position");  // a failed save is not worth a word
 }

@@ -47,6 +47,8 @@ private:
     void AnchorControls();
     void StopBatch();
     void ShowTimesAndSpeeds(float fCurrent, float fOverall);
+    // Adds one numbered row stamped with tMade; its index, or -1.
+    int InsertLogRow(const CString& strText, short nKind, std::time_t tMade);
 
     afx_msg void OnDestroy();
     afx_msg LRESULT OnConvertProgress(WPARAM wParam, LPARAM lParam);

@@ -6,7 +6,7 @@
 #include "ProgressText.h"
 
 #include <ctime>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -20,17 +20,16 @@ constexpr unsigned TIME_TEXT_CADENCE = 10;
 
 }  // namespace
 
-LRESULT CConvProg::OnConvertProgress(WPARAM wParam, LPARAM lParam)
+LRESULT CConvProg::OnConvertProgress(WPARAM, LPARAM)
 {
-    // The blocks are ours from here on, whatever the run does.
-    const std::unique_ptr<float> pCurrent(reinterpret_cast<float*>(wParam));
-    const std::unique_ptr<float> pOverall(reinterpret_cast<float*>(lParam));
-    if (!m_bRunning) return 0;
+    // Taken whatever the run does; a message whose report an earlier one took shows nothing.
+    float fReportCurrent = 0, fReportOverall = 0;
+    if (!TakeProgress(fReportCurrent, fReportOverall) || !m_bRunning) return 0;
 
     static unsigned s_nProgressCount = 0;  // reports handled while a run was on, process-wide
     ++s_nProgressCount;
-    const float fCurrent = ClampPercent(*pCurrent);
-    const float fOverall = ClampPercent(*pOverall);
+    const float fCurrent = ClampPercent(fReportCurrent);
+    const float fOverall = ClampPercent(fReportOverall);
     SetDlgItemText(IDC_CURRENT_DONE, FormatDonePercent(fCurrent));
     SetDlgItemText(IDC_OVERALL_DONE, FormatDonePercent(fOverall));
     m_progOverall.SetPos(int(fOverall));
@@ -55,34 +54,46 @@ void CConvProg::ShowTimesAndSpeeds(float fCurrent, float fOverall)
     SetDlgItemText(IDC_OVERALL_SPEED, FormatSpeed(m_fDoneSeconds, fBatchSeconds));
 }
 
-LRESULT CConvProg::OnConvertLog(WPARAM wParam, LPARAM lParam)
+LRESULT CConvProg::OnConvertLog(WPARAM, LPARAM)
 {
-    const std::unique_ptr<CString> pLine(reinterpret_cast<CString*>(wParam));
-    AddLogLine(*pLine, short(LOWORD(lParam)));
+    // Every line made since the last message, added with the list's redraw
+    // held: the list is drawn and scrolled once per burst, not once per line.
+    const std::vector<PendingLogLine> lines = TakeLogLines();
+    if (lines.empty()) return 0;
+    m_listLog.SetRedraw(FALSE);
+    for (const PendingLogLine& line : lines) InsertLogRow(line.strText, line.nKind, line.tMade);
+    m_listLog.SetRedraw(TRUE);
+    m_listLog.EnsureVisible(m_listLog.GetItemCount() - 1, FALSE);
+    m_listLog.Invalidate();
     return 0;
 }
 
 void CConvProg::AddLogLine(CString strText, short nKind)
 {
+    const int nRow = InsertLogRow(strText, nKind, std::time(nullptr));
+    if (nRow >= 0) m_listLog.EnsureVisible(nRow, FALSE);
+}
+
+int CConvProg::InsertLogRow(const CString& strText, short nKind, std::time_t tMade)
+{
     static int s_nLogLineNumber = 0;  // never reset: a new batch and Clear continue it
     ++s_nLogLineNumber;
 
     int nHour = -1, nMinute = -1, nSecond = -1;
-    const std::time_t now = std::time(nullptr);
     std::tm local = {};
-    if (now != std::time_t(-1) && localtime_s(&local, &now) == 0) {
+    if (tMade != std::time_t(-1) && localtime_s(&local, &tMade) == 0) {
         nHour = local.tm_hour;
         nMinute = local.tm_min;
         nSecond = local.tm_sec;
     }
 
     const int nRow = m_listLog.InsertItem(LVIF_TEXT | LVIF_STATE, m_listLog.GetItemCount(), L"", 0, 0, 0, 0);
-    if (nRow < 0) return;  // the list is out of memory: the line is lost, the batch goes on
+    if (nRow < 0) return nRow;  // the list is out of memory: the line is lost, the batch goes on
     m_listLog.SetItemData(nRow, DWORD_PTR(nKind));
     m_listLog.SetItemText(nRow, 1, FormatLogNumber(s_nLogLineNumber));
     m_listLog.SetItemText(nRow, 2, FormatLogTime(nHour, nMinute, nSecond));
     m_listLog.SetItemText(nRow, 3, strText);
-    m_listLog.EnsureVisible(nRow, FALSE);
+    return nRow;
 }
 
 void CConvProg::OnCustomDrawLog(NMHDR* pNMHDR, LRESULT* pResult)
