@@ -29,7 +29,7 @@ CBatchRunState::~CBatchRunState()
     ReleaseThreads();
 }
 
-void CBatchRunState::PostProgress(float fCurrent, float fOverall, BOOL bSend)
+void CBatchRunState::PostProgress(float fCurrent, float fOverall)
 {
     const HWND hWnd = RunWindow().GetSafeHwnd();
     if (!hWnd) return;
@@ -41,9 +41,7 @@ void CBatchRunState::PostProgress(float fCurrent, float fOverall, BOOL bSend)
         m_fPendingCurrent = fCurrent;
         m_fPendingOverall = fOverall;
     }
-    if (bSend) {
-        ::SendMessageW(hWnd, WM_CONVERT_PROGRESS, 0, 0);
-    } else if (bPost && !::PostMessageW(hWnd, WM_CONVERT_PROGRESS, 0, 0)) {
+    if (bPost && !::PostMessageW(hWnd, WM_CONVERT_PROGRESS, 0, 0)) {
         std::lock_guard<std::mutex> guard(m_reportLock);
         m_bProgressPending = false;  // no message is on its way: the next report posts one
     }

@@ -45,14 +45,18 @@ public:
 
     // The window that receives the engine's messages, title and timer.
     virtual CWnd& RunWindow() = 0;
-    // Shows the source and destination of the file that starts; called on the
-    // worker's thread, so it must reach the window through sent messages.
+    // Shows the title naming the file that starts, then its source and
+    // destination; called on the worker's thread, so the window must be reached
+    // through messages.
+    virtual void ShowTitle(const CString& strTitle) = 0;
     virtual void ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath) = 0;
 
-    // Hands the two percentages to the window: posted, or sent when the caller
-    // must wait until the window has shown them. A report that the window has
-    // not taken yet is replaced, and one message stays pending for both.
-    void PostProgress(float fCurrent, float fOverall, BOOL bSend);
+    // Hands the two percentages to the window. A report that the window has
+    // not taken yet is replaced, and one message stays pending for both. The
+    // caller never waits for the window, not even with a file's last report:
+    // the window shows the latest report when it gets to it, and a message
+    // that the engine waits for would hold the batch to the window's pace.
+    void PostProgress(float fCurrent, float fOverall);
     // Queues one log line, stamped now, for the window; one message stays
     // pending for all lines queued until the window takes them.
     void PostLog(LPARAM nKind, const CString& strLine);

@@ -269,6 +269,7 @@ TEST(PostConvertLog, WithoutAWindowQueuesNothing)
 {
     struct CWindowless : CBatchRunState {
         CWnd& RunWindow() override { return m_wnd; }
+        void ShowTitle(const CString&) override {}
         void ShowTaskPaths(const CString&, const CString&) override {}
         CWnd m_wnd;
     } dlg;
@@ -289,6 +290,7 @@ TEST(PostConvertLog, ReportsLeftWhenTheWindowGoesAreFreed)
 {
     struct CWindowed : CBatchRunState {
         CWnd& RunWindow() override { return m_wnd; }
+        void ShowTitle(const CString&) override {}
         void ShowTaskPaths(const CString&, const CString&) override {}
         CWnd m_wnd;
     };
@@ -301,7 +303,7 @@ TEST(PostConvertLog, ReportsLeftWhenTheWindowGoesAreFreed)
         g_pConvProg = &dlg;
         for (int i = 0; i < nReports; ++i) {
             PostConvertLogF(LOG_INFO, L"line %d of a batch whose window goes first", i);
-            dlg.PostProgress(float(i), float(i), FALSE);
+            dlg.PostProgress(float(i), float(i));
         }
         g_pConvProg = pSaved;
         dlg.m_wnd.Detach();
