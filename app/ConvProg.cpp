@@ -139,8 +139,7 @@ LRESULT CConvProg::OnConvertTexts(WPARAM, LPARAM)
         texts = m_pendingTexts;
         m_pendingTexts = PendingTexts();
     }
-    // Cancel's own title stays once the run is off.
-    if (texts.bTitle && m_bRunning) SetWindowText(texts.strTitle);
+    if (texts.bTitle) SetWindowText(texts.strTitle);
     if (texts.bPaths) {
         SetDlgItemText(IDC_SOURCE_PATH, texts.strSrc);
         SetDlgItemText(IDC_DEST_PATH, texts.strDst);

@@ -263,16 +263,19 @@ TEST(ProgressTimer, DueAfterThePeriodAcrossTheWrap)
     EXPECT_TRUE(timer.Due());
 }
 
+// A run state whose window is m_wnd (none until one is attached).
+struct CBareRunState : CBatchRunState {
+    CWnd& RunWindow() override { return m_wnd; }
+    void ShowTitle(const CString&) override {}
+    void ShowTaskPaths(const CString&, const CString&) override {}
+    CWnd m_wnd;
+};
+
 // A line for a dialog that has no window is dropped: posting it with no
 // window would queue it to the calling thread, where nobody frees it.
 TEST(PostConvertLog, WithoutAWindowQueuesNothing)
 {
-    struct CWindowless : CBatchRunState {
-        CWnd& RunWindow() override { return m_wnd; }
-        void ShowTitle(const CString&) override {}
-        void ShowTaskPaths(const CString&, const CString&) override {}
-        CWnd m_wnd;
-    } dlg;
+    CBareRunState dlg;
     CBatchRunState* pSaved = g_pConvProg;
     g_pConvProg = &dlg;
     MSG msg;
@@ -288,14 +291,8 @@ TEST(PostConvertLog, WithoutAWindowQueuesNothing)
 // nothing allocated once its run state is gone.
 TEST(PostConvertLog, ReportsLeftWhenTheWindowGoesAreFreed)
 {
-    struct CWindowed : CBatchRunState {
-        CWnd& RunWindow() override { return m_wnd; }
-        void ShowTitle(const CString&) override {}
-        void ShowTaskPaths(const CString&, const CString&) override {}
-        CWnd m_wnd;
-    };
     const auto runAndClose = [](int nReports) {
-        CWindowed dlg;
+        CBareRunState dlg;
         HWND hWnd = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, NULL, NULL, GetModuleHandleW(NULL), NULL);
         if (!hWnd) return false;
         dlg.m_wnd.Attach(hWnd);
