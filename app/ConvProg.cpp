@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CConvProg, CResizeDlg)
     ON_MESSAGE(WM_CONVERT_PROGRESS, &CConvProg::OnConvertProgress)
     ON_MESSAGE(WM_CONVERT_FINISHED, &CConvProg::OnConvertFinished)
     ON_MESSAGE(WM_CONVERT_LOG, &CConvProg::OnConvertLog)
+    ON_MESSAGE(WM_CONVERT_TEXTS, &CConvProg::OnConvertTexts)
     ON_BN_CLICKED(IDC_PAUSE, &CConvProg::OnPause)
     ON_BN_CLICKED(IDCANCEL, &CConvProg::OnBnClickedCancel)
     ON_NOTIFY(NM_CUSTOMDRAW, IDC_LOG_LIST, &CConvProg::OnCustomDrawLog)
@@ -55,7 +56,7 @@ BOOL CConvProg::OnInitDialog()
         e->Delete();
         m_ownPlacement.Apply(m_hWnd);
     }
-    PostProgress(0.0f, 0.0f, FALSE);
+    PostProgress(0.0f, 0.0f);
     if (!StartConvertThread()) AddLogLine(L"Cannot start the conversion.", short(LOG_ERROR));
     return TRUE;
 }
@@ -95,14 +96,62 @@ void CConvProg::AnchorControls()
     AddControl(IDC_LOG_LIST, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, 0, 1.0);
 }
 
+void CConvProg::ShowTitle(const CString& strTitle)
+{
+    QueueTexts(&strTitle, NULL, NULL);
+}
+
 void CConvProg::ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath)
 {
-    SetDlgItemText(IDC_SOURCE_PATH, strSrcPath);
-    SetDlgItemText(IDC_DEST_PATH, strDstPath);
+    QueueTexts(NULL, &strSrcPath, &strDstPath);
+}
+
+void CConvProg::QueueTexts(const CString* pTitle, const CString* pSrc, const CString* pDst)
+{
+    const HWND hWnd = GetSafeHwnd();
+    if (!hWnd) return;
+    bool bPost = false;
+    {
+        std::lock_guard<std::mutex> guard(m_textLock);
+        if (pTitle) {
+            m_pendingTexts.strTitle = *pTitle;
+            m_pendingTexts.bTitle = true;
+        }
+        if (pSrc && pDst) {
+            m_pendingTexts.strSrc = *pSrc;
+            m_pendingTexts.strDst = *pDst;
+            m_pendingTexts.bPaths = true;
+        }
+        bPost = !m_pendingTexts.bPosted;
+        m_pendingTexts.bPosted = true;
+    }
+    if (bPost && !::PostMessageW(hWnd, WM_CONVERT_TEXTS, 0, 0)) {
+        std::lock_guard<std::mutex> guard(m_textLock);
+        m_pendingTexts.bPosted = false;  // the next change posts again
+    }
+}
+
+LRESULT CConvProg::OnConvertTexts(WPARAM, LPARAM)
+{
+    PendingTexts texts;
+    {
+        std::lock_guard<std::mutex> guard(m_textLock);
+        texts = m_pendingTexts;
+        m_pendingTexts = PendingTexts();
+    }
+    if (texts.bTitle) SetWindowText(texts.strTitle);
+    if (texts.bPaths) {
+        SetDlgItemText(IDC_SOURCE_PATH, texts.strSrc);
+        SetDlgItemText(IDC_DEST_PATH, texts.strDst);
+    }
+    return 0;
 }
 
 void CConvProg::OnDestroy()
 {
+    // No thread of the batch runs any more; what it made that the window
+    // never took goes with the window.
+    DiscardReports();
     CResizeDlg::OnDestroy();
     m_ownPlacement.Save(m_hWnd, kProgressPlacementKey, L"Position");  // a failed save is not worth a word
 }
@@ -117,6 +166,7 @@ BOOL CConvProg::PreTranslateMessage(MSG* pMsg)
 LRESULT CConvProg::OnConvertFinished(WPARAM, LPARAM)
 {
     m_bRunning = FALSE;
+    AddLogBurst();  // the batch's last lines come before the closing one
     SetDlgItemText(IDC_CURRENT_DONE, L"100.00%");
     m_progCurrent.SetPos(100);
     m_stcCurrentEta.SetWindowText(L"00:00:00");
@@ -192,9 +242,13 @@ void CConvProg::StopBatch()
 
 void CConvProg::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == TIMER_LOG_AUTOSIZE) {
+    if (nIDEvent == TIMER_LOG_BURST) {
+        KillTimer(TIMER_LOG_BURST);
+        m_bLogBurstTimer = false;
+        AddLogBurst();
+    } else if (nIDEvent == TIMER_LOG_AUTOSIZE) {
         if (m_bRunning)
-            m_listLog.SetColumnWidth(3, LVSCW_AUTOSIZE);
+            FitLogColumn();
         else
             KillTimer(TIMER_LOG_AUTOSIZE);
     }

@@ -13,6 +13,14 @@
 #include "WindowPlacementStore.h"
 #include "resource.h"
 
+#include <mutex>
+
+// The worker's title and path texts wait in the dialog and are shown when this
+// arrives: the worker goes on without waiting for the window.
+#define WM_CONVERT_TEXTS (WM_USER + 106)
+// Adds the log lines that waited for the end of a burst period.
+constexpr UINT_PTR TIMER_LOG_BURST = 2;
+
 class CConvProg : public CResizeDlg, public CBatchRunState {
     DECLARE_DYNAMIC(CConvProg)
 
@@ -21,6 +29,7 @@ public:
     ~CConvProg() override;
 
     CWnd& RunWindow() override { return *this; }
+    void ShowTitle(const CString& strTitle) override;
     void ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath) override;
 
     // Ends the run as Cancel answered Yes does; returns once every thread of
@@ -54,11 +63,36 @@ private:
     // Asks whether to cancel; on No the run goes on paused or not, as before.
     BOOL ConfirmCancel();
     void ShowTimesAndSpeeds(float fCurrent, float fOverall);
+    // Adds one numbered row stamped with tMade; its index, or -1.
+    int InsertLogRow(const CString& strText, short nKind, std::time_t tMade);
+    // Adds every log line made since the last burst and shows the newest.
+    void AddLogBurst();
+    // Widens the description column to the widest text of the rows added
+    // since the last call (it never narrows while the dialog is open).
+    void FitLogColumn();
+    // Width in pixels of the widest description of rows nFirst to nEnd - 1.
+    int WidestLogText(int nFirst, int nEnd);
+    // Queues a text change for the UI thread; one message stays pending for all.
+    void QueueTexts(const CString* pTitle, const CString* pSrc, const CString* pDst);
+
+    // Texts that the worker set and the window has not shown yet.
+    struct PendingTexts {
+        bool bTitle = false, bPaths = false, bPosted = false;
+        CString strTitle, strSrc, strDst;
+    };
+    std::mutex m_textLock;
+    PendingTexts m_pendingTexts;
+    DWORD m_dwLastLogBurst = 0;
+    bool m_bLogBurstTimer = false;
+    int m_nLogRowsFitted = 0;
+    int m_nWidestLogText = 0;
+    int m_nLogTextMargin = 0;
 
     afx_msg void OnDestroy();
     afx_msg LRESULT OnConvertProgress(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnConvertFinished(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnConvertLog(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnConvertTexts(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPause();
     afx_msg void OnBnClickedCancel();
     afx_msg void OnCustomDrawLog(NMHDR* pNMHDR, LRESULT* pResult);

@@ -5,8 +5,9 @@
 #include "ListText.h"
 #include "ProgressText.h"
 
+#include <algorithm>
 #include <ctime>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,19 +19,21 @@ constexpr COLORREF kErrorText = RGB(255, 0, 0);
 // The times and speeds follow every tenth report, about once a second.
 constexpr unsigned TIME_TEXT_CADENCE = 10;
 
+// Log lines are added at most this often.
+constexpr DWORD LOG_BURST_MS = 500;
+
 }  // namespace
 
-LRESULT CConvProg::OnConvertProgress(WPARAM wParam, LPARAM lParam)
+LRESULT CConvProg::OnConvertProgress(WPARAM, LPARAM)
 {
-    // The blocks are ours from here on, whatever the run does.
-    const std::unique_ptr<float> pCurrent(reinterpret_cast<float*>(wParam));
-    const std::unique_ptr<float> pOverall(reinterpret_cast<float*>(lParam));
-    if (!m_bRunning) return 0;
+    // Taken whatever the run does; a message whose report an earlier one took shows nothing.
+    float fReportCurrent = 0, fReportOverall = 0;
+    if (!TakeProgress(fReportCurrent, fReportOverall) || !m_bRunning) return 0;
 
     static unsigned s_nProgressCount = 0;  // reports handled while a run was on, process-wide
     ++s_nProgressCount;
-    const float fCurrent = ClampPercent(*pCurrent);
-    const float fOverall = ClampPercent(*pOverall);
+    const float fCurrent = ClampPercent(fReportCurrent);
+    const float fOverall = ClampPercent(fReportOverall);
     SetDlgItemText(IDC_CURRENT_DONE, FormatDonePercent(fCurrent));
     SetDlgItemText(IDC_OVERALL_DONE, FormatDonePercent(fOverall));
     m_progOverall.SetPos(int(fOverall));
@@ -55,34 +58,97 @@ void CConvProg::ShowTimesAndSpeeds(float fCurrent, float fOverall)
     SetDlgItemText(IDC_OVERALL_SPEED, FormatSpeed(m_fDoneSeconds, fBatchSeconds));
 }
 
-LRESULT CConvProg::OnConvertLog(WPARAM wParam, LPARAM lParam)
+LRESULT CConvProg::OnConvertLog(WPARAM, LPARAM)
 {
-    const std::unique_ptr<CString> pLine(reinterpret_cast<CString*>(wParam));
-    AddLogLine(*pLine, short(LOWORD(lParam)));
+    // The lines wait while the last burst is recent: the list is scrolled and
+    // drawn once per burst, whatever the number of lines in it. The engine
+    // posts no further message until the lines are taken.
+    const DWORD dwSince = GetTickCount() - m_dwLastLogBurst;
+    if (dwSince < LOG_BURST_MS) {
+        if (!m_bLogBurstTimer) m_bLogBurstTimer = SetTimer(TIMER_LOG_BURST, LOG_BURST_MS - dwSince, NULL) != 0;
+        if (m_bLogBurstTimer) return 0;
+    }
+    AddLogBurst();
     return 0;
 }
 
+void CConvProg::AddLogBurst()
+{
+    m_dwLastLogBurst = GetTickCount();
+    const std::vector<PendingLogLine> lines = TakeLogLines();
+    if (lines.empty()) return;
+    // Added with the list's redraw held: drawn and scrolled once per burst.
+    m_listLog.SetRedraw(FALSE);
+    for (const PendingLogLine& line : lines) InsertLogRow(line.strText, line.nKind, line.tMade);
+    m_listLog.SetRedraw(TRUE);
+    m_listLog.EnsureVisible(m_listLog.GetItemCount() - 1, FALSE);
+    m_listLog.Invalidate();
+}
+
+int CConvProg::WidestLogText(int nFirst, int nEnd)
+{
+    // One device context for all rows: the list's own measure takes one per text.
+    const HWND hList = m_listLog.GetSafeHwnd();
+    const HDC hDC = ::GetDC(hList);
+    if (!hDC) return 0;
+    const HFONT hFont = reinterpret_cast<HFONT>(::SendMessageW(hList, WM_GETFONT, 0, 0));
+    const HGDIOBJ hOldFont = hFont ? ::SelectObject(hDC, hFont) : NULL;
+    int nWidest = 0;
+    for (int i = nFirst; i < nEnd; ++i) {
+        const CString strText = m_listLog.GetItemText(i, 3);
+        SIZE size = {};
+        if (::GetTextExtentPoint32W(hDC, strText, strText.GetLength(), &size)) nWidest = std::max(nWidest, int(size.cx));
+    }
+    if (hOldFont) ::SelectObject(hDC, hOldFont);
+    ::ReleaseDC(hList, hDC);
+    return nWidest;
+}
+
+void CConvProg::FitLogColumn()
+{
+    const int nRows = m_listLog.GetItemCount();
+    if (nRows < m_nLogRowsFitted) m_nLogRowsFitted = 0;  // Clear emptied the list
+    const int nWidest = std::max(m_nWidestLogText, WidestLogText(m_nLogRowsFitted, nRows));
+    m_nLogRowsFitted = nRows;
+    if (nWidest <= m_nWidestLogText) return;
+    if (m_nWidestLogText == 0) {
+        // The first fit is the list's own, over a few rows: it gives the
+        // margin that the list adds to a text's width.
+        m_listLog.SetColumnWidth(3, LVSCW_AUTOSIZE);
+        m_nLogTextMargin = std::max(0, m_listLog.GetColumnWidth(3) - nWidest);
+    } else {
+        m_listLog.SetColumnWidth(3, nWidest + m_nLogTextMargin);
+    }
+    m_nWidestLogText = nWidest;
+}
+
 void CConvProg::AddLogLine(CString strText, short nKind)
+{
+    const int nRow = InsertLogRow(strText, nKind, std::time(nullptr));
+    if (nRow >= 0) m_listLog.EnsureVisible(nRow, FALSE);
+}
+
+int CConvProg::InsertLogRow(const CString& strText, short nKind, std::time_t tMade)
 {
     static int s_nLogLineNumber = 0;  // never reset: a new batch and Clear continue it
     ++s_nLogLineNumber;
 
     int nHour = -1, nMinute = -1, nSecond = -1;
-    const std::time_t now = std::time(nullptr);
     std::tm local = {};
-    if (now != std::time_t(-1) && localtime_s(&local, &now) == 0) {
+    if (tMade != std::time_t(-1) && localtime_s(&local, &tMade) == 0) {
         nHour = local.tm_hour;
         nMinute = local.tm_min;
         nSecond = local.tm_sec;
     }
 
-    const int nRow = m_listLog.InsertItem(LVIF_TEXT | LVIF_STATE, m_listLog.GetItemCount(), L"", 0, 0, 0, 0);
-    if (nRow < 0) return;  // the list is out of memory: the line is lost, the batch goes on
-    m_listLog.SetItemData(nRow, DWORD_PTR(nKind));
+    // The kind goes in with the row: one call fewer per line.
+    const int nRow = m_listLog.InsertItem(LVIF_TEXT | LVIF_STATE | LVIF_PARAM, m_listLog.GetItemCount(), L"", 0, 0, 0,
+                                          LPARAM(nKind));
+    if (nRow < 0) return nRow;  // the list is out of memory: the line is lost, the batch goes on
     m_listLog.SetItemText(nRow, 1, FormatLogNumber(s_nLogLineNumber));
     m_listLog.SetItemText(nRow, 2, FormatLogTime(nHour, nMinute, nSecond));
     m_listLog.SetItemText(nRow, 3, strText);
-    m_listLog.EnsureVisible(nRow, FALSE);
+    return nRow;
 }
 
 void CConvProg::OnCustomDrawLog(NMHDR* pNMHDR, LRESULT* pResult)

@@ -1,8 +1,9 @@
 // Converts the same WMA files from Quillary's main window (F3, driven from
 // outside) and with quillary-bench.exe in the same run, and prints both
 // times, their ratio, and the longest time the window's thread took to answer
-// a message during the window's run.
-//   quillary-convert-bench.exe [COUNT]   (run by bench/convert-bench.sh)
+// a message during the window's run. The files are COUNT copies of a fixture:
+// "long" (61 s, the default) or "tiny" (0.14 s, a big batch of short files).
+//   quillary-convert-bench.exe [COUNT [FIXTURE]]   (run by bench/convert-bench.sh)
 #include <windows.h>
 
 #include <algorithm>
@@ -43,13 +44,14 @@ double RunBenchProgram(const std::wstring& out, const std::vector<std::wstring>&
 int wmain(int argc, wchar_t** argv)
 {
     const int nFiles = argc > 1 ? _wtoi(argv[1]) : 6;
+    const std::wstring fixture = argc > 2 ? argv[2] : L"long";
     try {
         TempDir in(L"convbench"), outWindow(L"outwin"), outBench(L"outbench");
         std::vector<std::wstring> names, paths;
         for (int i = 0; i < nFiles; ++i) {
-            names.push_back(L"long" + std::to_wstring(i) + L".wma");
+            names.push_back(fixture + std::to_wstring(i) + L".wma");
             paths.push_back(in / names.back());
-            if (!::CopyFileW(FixturePath(L"long.wma").c_str(), paths.back().c_str(), FALSE)) return 1;
+            if (!::CopyFileW(FixturePath(fixture + L".wma").c_str(), paths.back().c_str(), FALSE)) return 1;
         }
         if (!WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + outWindow.Path() + L"\r\n")) return 1;
 
@@ -88,7 +90,7 @@ int wmain(int argc, wchar_t** argv)
                     if (WindowText(h) == L"Finished Converting") dlg = h;
                 return dlg != NULL;
             },
-            600000);
+            1800000);
         const double windowSeconds = (::GetTickCount64() - start) / 1000.0;
         bStop = true;
         probe.join();
@@ -106,8 +108,8 @@ int wmain(int argc, wchar_t** argv)
             std::printf("quillary-bench.exe failed\n");
             return 1;
         }
-        std::printf("%d files of 61 s: window %.2f s, quillary-bench.exe %.2f s, speed ratio %.3f\n", nFiles,
-                    windowSeconds, benchSeconds, benchSeconds / windowSeconds);
+        std::printf("%d files of %ls.wma: window %.2f s, quillary-bench.exe %.2f s, speed ratio %.3f\n", nFiles,
+                    fixture.c_str(), windowSeconds, benchSeconds, benchSeconds / windowSeconds);
         std::printf("window thread: worst answer %.1f ms over %d messages during the run\n", worst / 1000.0,
                     int(nProbes));
         return 0;

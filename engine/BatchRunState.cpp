@@ -16,6 +16,10 @@ CBatchRunState::CBatchRunState()
       m_pSoxThread(NULL),
       m_dwFileStartTick(0),
       m_dwStartTick(0),
+      m_bProgressPending(false),
+      m_fPendingCurrent(0.0f),
+      m_fPendingOverall(0.0f),
+      m_bLogPending(false),
       m_pRetiredThreads{}
 {
 }
@@ -25,20 +29,66 @@ CBatchRunState::~CBatchRunState()
     ReleaseThreads();
 }
 
-void CBatchRunState::PostProgress(float fCurrent, float fOverall, BOOL bSend)
+void CBatchRunState::PostProgress(float fCurrent, float fOverall)
 {
-    float* pCurrent = new float(fCurrent);
-    float* pOverall = new float(fOverall);
-    HWND hWnd = RunWindow().GetSafeHwnd();
-    if (!hWnd) {
-        delete pCurrent;
-        delete pOverall;
-    } else if (bSend) {
-        ::SendMessageW(hWnd, WM_CONVERT_PROGRESS, WPARAM(pCurrent), LPARAM(pOverall));
-    } else if (!::PostMessageW(hWnd, WM_CONVERT_PROGRESS, WPARAM(pCurrent), LPARAM(pOverall))) {
-        delete pCurrent;  // never handed over
-        delete pOverall;
+    const HWND hWnd = RunWindow().GetSafeHwnd();
+    if (!hWnd) return;
+    bool bPost = false;
+    {
+        std::lock_guard<std::mutex> guard(m_reportLock);
+        bPost = !m_bProgressPending;  // otherwise the message on its way takes this report
+        m_bProgressPending = true;
+        m_fPendingCurrent = fCurrent;
+        m_fPendingOverall = fOverall;
     }
+    if (bPost && !::PostMessageW(hWnd, WM_CONVERT_PROGRESS, 0, 0)) {
+        std::lock_guard<std::mutex> guard(m_reportLock);
+        m_bProgressPending = false;  // no message is on its way: the next report posts one
+    }
+}
+
+void CBatchRunState::PostLog(LPARAM nKind, const CString& strLine)
+{
+    // Without a window nobody would ever take the line.
+    const HWND hWnd = RunWindow().GetSafeHwnd();
+    if (!hWnd) return;
+    bool bPost = false;
+    {
+        std::lock_guard<std::mutex> guard(m_reportLock);
+        m_pendingLog.push_back({strLine, short(nKind), std::time(nullptr)});
+        bPost = !m_bLogPending;
+        m_bLogPending = true;
+    }
+    if (bPost && !::PostMessageW(hWnd, WM_CONVERT_LOG, 0, 0)) {
+        std::lock_guard<std::mutex> guard(m_reportLock);
+        m_bLogPending = false;  // the line waits for the next one's message
+    }
+}
+
+BOOL CBatchRunState::TakeProgress(float& fCurrent, float& fOverall)
+{
+    std::lock_guard<std::mutex> guard(m_reportLock);
+    if (!m_bProgressPending) return FALSE;
+    m_bProgressPending = false;
+    fCurrent = m_fPendingCurrent;
+    fOverall = m_fPendingOverall;
+    return TRUE;
+}
+
+std::vector<PendingLogLine> CBatchRunState::TakeLogLines()
+{
+    std::vector<PendingLogLine> lines;
+    std::lock_guard<std::mutex> guard(m_reportLock);
+    lines.swap(m_pendingLog);
+    m_bLogPending = false;
+    return lines;
+}
+
+void CBatchRunState::DiscardReports()
+{
+    float fCurrent = 0, fOverall = 0;
+    TakeProgress(fCurrent, fOverall);
+    TakeLogLines();
 }
 
 void CBatchRunState::ResetRunState()
@@ -51,6 +101,7 @@ void CBatchRunState::ResetRunState()
     m_nFileDoneSamples = 0;
     m_nDoneSamples = 0;
     ReleaseThreads();  // a previous batch's, all ended
+    DiscardReports();
     m_dwStartTick = m_dwFileStartTick = GetTickCount();
 }
 

@@ -9,16 +9,29 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
+#include <mutex>
+#include <vector>
 
-// Messages from the engine to the batch's window. The payloads are allocated
-// by the sender and freed by the window.
-#define WM_CONVERT_PROGRESS (WM_USER + 100)  // wParam, lParam: float* file and batch percentage
-#define WM_CONVERT_LOG (WM_USER + 101)       // wParam: CString* line; lParam: its kind
+// Messages from the engine to the batch's window. They carry nothing: the
+// reports wait in the run state, which the window empties when a message
+// arrives, so that a slow window neither falls behind on reports that a later
+// one replaces nor handles its log one line per message, and a message that
+// never arrives leaves nothing to free.
+#define WM_CONVERT_PROGRESS (WM_USER + 100)  // take the latest progress report (TakeProgress)
+#define WM_CONVERT_LOG (WM_USER + 101)       // take the log lines made since (TakeLogLines)
 #define WM_CONVERT_FINISHED (WM_USER + 105)  // every task of the batch ran
 
 // Kinds of log lines.
 constexpr LPARAM LOG_INFO = 0;
 constexpr LPARAM LOG_ERROR = 2;
+
+// One line for the log, as the engine made it.
+struct PendingLogLine {
+    CString strText;
+    short nKind;
+    std::time_t tMade;  // when the line was made, for the log's time column
+};
 
 // Sizes the log's description column while the batch runs.
 constexpr UINT_PTR TIMER_LOG_AUTOSIZE = 1;
@@ -32,13 +45,29 @@ public:
 
     // The window that receives the engine's messages, title and timer.
     virtual CWnd& RunWindow() = 0;
-    // Shows the source and destination of the file that starts; called on the
-    // worker's thread, so it must reach the window through sent messages.
+    // Shows the title naming the file that starts, then its source and
+    // destination; called on the worker's thread, so the window must be reached
+    // through messages.
+    virtual void ShowTitle(const CString& strTitle) = 0;
     virtual void ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath) = 0;
 
-    // Hands the two percentages to the window: posted, or sent when the caller
-    // must wait until the window has shown them.
-    void PostProgress(float fCurrent, float fOverall, BOOL bSend);
+    // Hands the two percentages to the window. A report that the window has
+    // not taken yet is replaced, and one message stays pending for both. The
+    // caller never waits for the window, not even with a file's last report:
+    // the window shows the latest report when it gets to it, and a message
+    // that the engine waits for would hold the batch to the window's pace.
+    void PostProgress(float fCurrent, float fOverall);
+    // Queues one log line, stamped now, for the window; one message stays
+    // pending for all lines queued until the window takes them.
+    void PostLog(LPARAM nKind, const CString& strLine);
+    // On the window's thread, when its message arrives: the latest report,
+    // FALSE when another message took it already.
+    BOOL TakeProgress(float& fCurrent, float& fOverall);
+    // On the window's thread, when its message arrives: every line queued
+    // since the last call, oldest first.
+    std::vector<PendingLogLine> TakeLogLines();
+    // Frees what the window has not taken; once no thread of the batch runs.
+    void DiscardReports();
 
     // Runs the batch; on the worker thread.
     void ConvertTasks();
@@ -82,6 +111,14 @@ public:
     std::atomic<DWORD> m_dwStartTick;
 
 private:
+    // Reports made on the engine's threads and not yet taken by the window.
+    std::mutex m_reportLock;
+    bool m_bProgressPending;
+    float m_fPendingCurrent;
+    float m_fPendingOverall;
+    bool m_bLogPending;
+    std::vector<PendingLogLine> m_pendingLog;
+
     // Stage threads of the previous two files (SoX, encoder each); deleting a
     // file's threads only two files later means that no wait can still use them.
     CWinThread* m_pRetiredThreads[4];

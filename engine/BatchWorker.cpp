@@ -58,7 +58,7 @@ void CBatchRunState::ConvertTasks()
         const DWORD dwFileStart = GetTickCount();
         CString strTitle;
         strTitle.Format(L"Converting %d/%d", m_nCurTask + 1, nTasks);
-        wnd.SetWindowText(strTitle);
+        ShowTitle(strTitle);
 
         CConversionTask task(m_arrTasks[m_nCurTask]);
         const CString strFolder = FolderOfDestination(task.m_strDstPath);

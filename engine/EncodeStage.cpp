@@ -25,11 +25,11 @@ double Percent(uint64_t nDone, uint64_t nTotal)
     return nTotal == 0 ? 0.0 : double(nDone) * 100 / double(nTotal);
 }
 
-void ReportProgress(const CConversionTask& task, BOOL bSend)
+void ReportProgress(const CConversionTask& task)
 {
     CBatchRunState* pDlg = g_pConvProg;
     pDlg->PostProgress(float(Percent(pDlg->m_nFileDoneSamples, task.m_nOutSamples)),
-                       float(Percent(pDlg->m_nDoneSamples, pDlg->m_nTotalSamples)), bSend);
+                       float(Percent(pDlg->m_nDoneSamples, pDlg->m_nTotalSamples)));
 }
 
 void StopWithError(LPCWSTR pszLine)
@@ -239,7 +239,7 @@ BOOL EncodeAll(CConversionTask& task, CLameStream& stream, COutput& output, std:
             Sleep(100);
             continue;
         }
-        if (progress.Due()) ReportProgress(task, FALSE);
+        if (progress.Due()) ReportProgress(task);
 
         bool bLastChunk = false;
         const uint32_t n = TakeChunk(task, samples.data(), nChunk, bLastChunk);
@@ -325,7 +325,7 @@ BOOL CConversionTask::EncodeMp3()
     std::vector<BYTE> buffer(stream.m_nBufferSize);
     if (!EncodeAll(*this, stream, output, buffer)) return TRUE;  // no flush, tag or last report after a failed chunk
     FinishFile(m_strDstPath, stream, output, buffer);
-    ReportProgress(*this, TRUE);
+    ReportProgress(*this);  // the file's last report
     return TRUE;
 }
 

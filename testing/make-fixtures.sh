@@ -29,6 +29,7 @@ done
 
 wma wmav2 44100 2 0.4 short.wma
 wma wmav2 44100 2 61 long.wma
+wma wmav2 44100 2 0.14 tiny.wma  # the benchmark of big batches of short files
 wma wmav2 44100 2 2 silent.wma "0|0"
 # tone plus noise, for content checks
 wma wmav2 44100 2 5 noise.wma "0.3*sin(2*PI*1000*t)+0.1*(random(0)*2-1)|0.3*sin(2*PI*1500*t)+0.1*(random(1)*2-1)"

@@ -208,8 +208,10 @@ TEST(MainWindowPictures, ProgressDuringARunAndAfterAFailedFile)
     app.Click(dlg, IDC_PAUSE);
     ASSERT_TRUE(WaitUntil([&] { return WindowText(::GetDlgItem(dlg, IDC_PAUSE)) == L"Resume"; }));
     HWND log = ::GetDlgItem(dlg, IDC_LOG_LIST);
-    Picture picture = PictureWhen(app, dlg, L"quillary-progress-running.png",
-                                  [&](const Picture& p) { return CountIn(p, dlg, log, kInfoText) > 50; });
+    // The log takes its lines in bursts: the picture waits for the second row.
+    Picture picture = PictureWhen(app, dlg, L"quillary-progress-running.png", [&](const Picture& p) {
+        return CountIn(p, dlg, log, kInfoText) > 50 && CountIn(p, dlg, log, kOddRow, 2) > 500;
+    });
     EXPECT_GT(CountIn(picture, dlg, log, kInfoText), 50);
     EXPECT_GT(CountIn(picture, dlg, log, kOddRow, 2), 500);
     EXPECT_EQ(CountIn(picture, dlg, log, kErrorText), 0);

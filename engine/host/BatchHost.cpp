@@ -99,20 +99,16 @@ LRESULT CBatchHost::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
 {
     switch (uMsg) {
     case WM_CONVERT_PROGRESS: {
-        float* pCurrent = reinterpret_cast<float*>(wParam);
-        float* pOverall = reinterpret_cast<float*>(lParam);
-        m_progress.emplace_back(*pCurrent, *pOverall);
-        delete pCurrent;
-        delete pOverall;
+        float fCurrent = 0, fOverall = 0;
+        if (m_state.TakeProgress(fCurrent, fOverall)) m_progress.emplace_back(fCurrent, fOverall);
         return 0;
     }
-    case WM_CONVERT_LOG: {
-        CString* pLine = reinterpret_cast<CString*>(wParam);
-        m_log.push_back({std::wstring(LPCWSTR(*pLine)), lParam});
-        delete pLine;
-        if (m_onLog) m_onLog(m_log.back());
+    case WM_CONVERT_LOG:
+        for (const PendingLogLine& line : m_state.TakeLogLines()) {
+            m_log.push_back({std::wstring(LPCWSTR(line.strText)), LPARAM(line.nKind)});
+            if (m_onLog) m_onLog(m_log.back());
+        }
         return 0;
-    }
     case WM_CONVERT_FINISHED:
         m_bFinished = true;
         m_state.m_bRunning = FALSE;

@@ -53,6 +53,7 @@ private:
     class CHostState : public CBatchRunState {
     public:
         CWnd& RunWindow() override { return m_wnd; }
+        void ShowTitle(const CString& strTitle) override { m_wnd.SetWindowText(strTitle); }
         void ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath) override;
         CWnd m_wnd;
     };
