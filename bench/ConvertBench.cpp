@@ -22,14 +22,16 @@ using namespace testing_support;
 
 namespace {
 
-// Seconds that quillary-bench.exe takes for the files, or -1.
-double RunBenchProgram(const std::wstring& out, const std::vector<std::wstring>& paths)
+// Seconds that quillary-bench.exe takes for the files of folder, or -1. It
+// runs in that folder and is given the bare names: a thousand full paths
+// would pass the 32,767 characters of a command line.
+double RunBenchProgram(const std::wstring& out, const std::wstring& folder, const std::vector<std::wstring>& names)
 {
     // Without its trailing backslash, which would escape the closing quote.
     std::wstring arguments = L"--out \"" + out.substr(0, out.size() - 1) + L"\"";
-    for (const std::wstring& p : paths) arguments += L" \"" + p + L"\"";
+    for (const std::wstring& name : names) arguments += L" \"" + name + L"\"";
     const ULONGLONG start = ::GetTickCount64();
-    const PROCESS_INFORMATION pi = StartProcess(DistPath(L"quillary-bench.exe"), arguments, {});
+    const PROCESS_INFORMATION pi = StartProcess(DistPath(L"quillary-bench.exe"), arguments, {}, folder);
     ::WaitForSingleObject(pi.hProcess, INFINITE);
     const double seconds = (::GetTickCount64() - start) / 1000.0;
     DWORD code = 1;
@@ -47,11 +49,10 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring fixture = argc > 2 ? argv[2] : L"long";
     try {
         TempDir in(L"convbench"), outWindow(L"outwin"), outBench(L"outbench");
-        std::vector<std::wstring> names, paths;
+        std::vector<std::wstring> names;
         for (int i = 0; i < nFiles; ++i) {
             names.push_back(fixture + std::to_wstring(i) + L".wma");
-            paths.push_back(in / names.back());
-            if (!::CopyFileW(FixturePath(fixture + L".wma").c_str(), paths.back().c_str(), FALSE)) return 1;
+            if (!::CopyFileW(FixturePath(fixture + L".wma").c_str(), (in / names.back()).c_str(), FALSE)) return 1;
         }
         if (!WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + outWindow.Path() + L"\r\n")) return 1;
 
@@ -103,7 +104,7 @@ int wmain(int argc, wchar_t** argv)
         app.Close();
         app.WaitForExit();
 
-        const double benchSeconds = RunBenchProgram(outBench.Path(), paths);
+        const double benchSeconds = RunBenchProgram(outBench.Path(), in.Path(), names);
         if (benchSeconds <= 0) {
             std::printf("quillary-bench.exe failed\n");
             return 1;

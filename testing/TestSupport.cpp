@@ -62,7 +62,7 @@ std::string ReadWholeFile(const std::wstring& path)
 }
 
 PROCESS_INFORMATION StartProcess(const std::wstring& exe, const std::wstring& arguments,
-                                 const std::vector<std::wstring>& extraEnvironment)
+                                 const std::vector<std::wstring>& extraEnvironment, const std::wstring& folder)
 {
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
@@ -75,12 +75,12 @@ PROCESS_INFORMATION StartProcess(const std::wstring& exe, const std::wstring& ar
         for (const std::wstring& variable : extraEnvironment) environment.append(variable).push_back(L'\0');
         environment.push_back(L'\0');
     }
-    const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\') + 1);
+    const std::wstring startIn = folder.empty() ? exe.substr(0, exe.find_last_of(L'\\') + 1) : folder;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.empty() ? nullptr : &environment[0], folder.c_str(), &si, &pi))
+                        environment.empty() ? nullptr : &environment[0], startIn.c_str(), &si, &pi))
         throw std::runtime_error("cannot start " + Narrow(exe) + ": error " + std::to_string(GetLastError()));
     return pi;
 }

@@ -49,11 +49,12 @@ std::string Utf16FileBytes(const std::wstring& text);
 // lines) when the file is missing or has no such mark.
 bool ReadUtf16Lines(const std::wstring& path, std::vector<std::wstring>& lines);
 
-// Starts a program in its own folder with these arguments and with the
-// variables of extraEnvironment ("NAME=value") added to ours; throws when it
-// cannot start. The caller closes the two handles.
+// Starts a program in folder (empty: its own folder) with these arguments and
+// with the variables of extraEnvironment ("NAME=value") added to ours; throws
+// when it cannot start. The caller closes the two handles.
 PROCESS_INFORMATION StartProcess(const std::wstring& exe, const std::wstring& arguments,
-                                 const std::vector<std::wstring>& extraEnvironment);
+                                 const std::vector<std::wstring>& extraEnvironment,
+                                 const std::wstring& folder = std::wstring());
 
 // The names of the files in a folder (with a trailing backslash), sorted.
 std::vector<std::wstring> FilesIn(const std::wstring& folder);
