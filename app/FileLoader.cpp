@@ -27,10 +27,11 @@ bool HasOwnIcon(const CString& strType)
     return false;
 }
 
-// The window tests hold a load between two files without relying on its
-// speed: QUILLARY_LOAD_GATE, read at the first load, names a semaphore of
-// which the loader takes one count before each file. Without the variable
-// (every user's run) there is no gate.
+// The window tests hold a load in a file without relying on its speed, as a
+// slow file would: QUILLARY_LOAD_GATE, read at the first load, names a
+// semaphore of which the loader takes one count for each file, once it has
+// named the file it reads. Without the variable (every user's run) there is
+// no gate.
 HANDLE LoadGate()
 {
     static const HANDLE hGate = [] {
@@ -98,10 +99,7 @@ void CTALODlg::LoadFiles()
         BeginLoading();
         SetWindowText(L"Loading files, this may takes up to minutes, please wait...");
         // A close stops the load as the busy box's Cancel does, and for good.
-        auto keepLoading = [this] {
-            PassLoadGate(m_bLoading);
-            return m_bLoading && !m_bClosing;
-        };
+        auto keepLoading = [this] { return m_bLoading && !m_bClosing; };
         CMap<CString, LPCTSTR, int, int&> iconByType;
         for (POSITION pos = dlg.GetStartPosition(); pos != NULL;) {
             const CString strPath = dlg.GetNextPathName(pos);
@@ -183,6 +181,8 @@ void CTALODlg::AddFile(CFileFind& finder, int& nIcon)
     row.strPath = finder.GetFilePath();
     row.strFolder = row.strPath.Left(row.strPath.ReverseFind(L'\\') + 1);
     g_dlgProcessing.SetReadingPath(row.strPath);
+    PassLoadGate(m_bLoading);
+    if (!m_bLoading || m_bClosing) return;  // stopped while held: no row
     if (nIcon == -1) nIcon = GetSystemIconIndex(row.strPath);
     row.nIcon = nIcon;
     row.info.sizeMB = static_cast<double>(finder.GetLength()) / 1048576.0;

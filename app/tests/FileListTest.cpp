@@ -197,8 +197,9 @@ TEST(FileList, SameFileTwiceGivesTwoRows)
 
 namespace {
 
-// Holds Quillary's file loader before each file (QUILLARY_LOAD_GATE) until
-// the test lets files through, so that a load runs as long as a test needs.
+// Holds Quillary's file loader in each file, as a slow file would
+// (QUILLARY_LOAD_GATE), until the test lets files through, so that a load
+// runs as long as a test needs.
 class LoadGate {
 public:
     LoadGate() { EXPECT_NE(m_hSemaphore, HANDLE(NULL)); }
@@ -257,11 +258,13 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     }));
     EXPECT_FALSE(shown);
 
-    // A long one, held after its third file.
+    // A long one, held in its fourth file: the busy box names that file.
     gate.Let(3);
     q.StartAdding(many.Path(), names);
     ASSERT_TRUE(WaitUntil([&] { return q.RowCount() == 5 && ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
-    EXPECT_EQ(Narrow(WindowText(busy).substr(0, 9)), "Reading  ");
+    const std::wstring reading = L"Reading  " + many.Path() + names[3];
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(busy) == reading; }))
+        << Narrow(WindowText(busy)) << " instead of " << Narrow(reading);
     EXPECT_EQ(Narrow(q.Title()), "Loading files, this may takes up to minutes, please wait...");
     q.app.Click(busy, IDC_CANCEL_LOADING);
     ASSERT_TRUE(WaitUntil([&] { return q.Title() == L"Quillary"; }));
