@@ -6,6 +6,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CConvProg, CResizeDlg)
 
 BEGIN_MESSAGE_MAP(CConvProg, CResizeDlg)
@@ -108,11 +110,7 @@ void CConvProg::ShowTaskPaths(const CString& strSrcPath, const CString& strDstPa
 
 void CConvProg::QueueTexts(const CString* pTitle, const CString* pSrc, const CString* pDst)
 {
-    const HWND hWnd = GetSafeHwnd();
-    if (!hWnd) return;
-    bool bPost = false;
-    {
-        std::lock_guard<std::mutex> guard(m_textLock);
+    QueueReport(m_pendingTexts.bPosted, WM_CONVERT_TEXTS, [&] {
         if (pTitle) {
             m_pendingTexts.strTitle = *pTitle;
             m_pendingTexts.bTitle = true;
@@ -122,23 +120,12 @@ void CConvProg::QueueTexts(const CString* pTitle, const CString* pSrc, const CSt
             m_pendingTexts.strDst = *pDst;
             m_pendingTexts.bPaths = true;
         }
-        bPost = !m_pendingTexts.bPosted;
-        m_pendingTexts.bPosted = true;
-    }
-    if (bPost && !::PostMessageW(hWnd, WM_CONVERT_TEXTS, 0, 0)) {
-        std::lock_guard<std::mutex> guard(m_textLock);
-        m_pendingTexts.bPosted = false;  // the next change posts again
-    }
+    });
 }
 
 LRESULT CConvProg::OnConvertTexts(WPARAM, LPARAM)
 {
-    PendingTexts texts;
-    {
-        std::lock_guard<std::mutex> guard(m_textLock);
-        texts = m_pendingTexts;
-        m_pendingTexts = PendingTexts();
-    }
+    const PendingTexts texts = TakeReport([&] { return std::exchange(m_pendingTexts, PendingTexts()); });
     if (texts.bTitle) SetWindowText(texts.strTitle);
     if (texts.bPaths) {
         SetDlgItemText(IDC_SOURCE_PATH, texts.strSrc);

@@ -13,8 +13,6 @@
 #include "WindowPlacementStore.h"
 #include "resource.h"
 
-#include <mutex>
-
 // The worker's title and path texts wait in the dialog and are shown when this
 // arrives: the worker goes on without waiting for the window.
 #define WM_CONVERT_TEXTS (WM_USER + 106)
@@ -75,13 +73,13 @@ private:
     // Queues a text change for the UI thread; one message stays pending for all.
     void QueueTexts(const CString* pTitle, const CString* pSrc, const CString* pDst);
 
-    // Texts that the worker set and the window has not shown yet.
+    // Texts that the worker set and the window has not shown yet (bPosted:
+    // a WM_CONVERT_TEXTS is on its way).
     struct PendingTexts {
         bool bTitle = false, bPaths = false, bPosted = false;
         CString strTitle, strSrc, strDst;
     };
-    std::mutex m_textLock;
-    PendingTexts m_pendingTexts;
+    PendingTexts m_pendingTexts;  // guarded by the run state's report lock
     DWORD m_dwLastLogBurst = 0;
     bool m_bLogBurstTimer = false;
     int m_nLogRowsFitted = 0;

@@ -31,57 +31,37 @@ CBatchRunState::~CBatchRunState()
 
 void CBatchRunState::PostProgress(float fCurrent, float fOverall)
 {
-    const HWND hWnd = RunWindow().GetSafeHwnd();
-    if (!hWnd) return;
-    bool bPost = false;
-    {
-        std::lock_guard<std::mutex> guard(m_reportLock);
-        bPost = !m_bProgressPending;  // otherwise the message on its way takes this report
-        m_bProgressPending = true;
+    QueueReport(m_bProgressPending, WM_CONVERT_PROGRESS, [&] {
         m_fPendingCurrent = fCurrent;
         m_fPendingOverall = fOverall;
-    }
-    if (bPost && !::PostMessageW(hWnd, WM_CONVERT_PROGRESS, 0, 0)) {
-        std::lock_guard<std::mutex> guard(m_reportLock);
-        m_bProgressPending = false;  // no message is on its way: the next report posts one
-    }
+    });
 }
 
 void CBatchRunState::PostLog(LPARAM nKind, const CString& strLine)
 {
-    // Without a window nobody would ever take the line.
-    const HWND hWnd = RunWindow().GetSafeHwnd();
-    if (!hWnd) return;
-    bool bPost = false;
-    {
-        std::lock_guard<std::mutex> guard(m_reportLock);
-        m_pendingLog.push_back({strLine, short(nKind), std::time(nullptr)});
-        bPost = !m_bLogPending;
-        m_bLogPending = true;
-    }
-    if (bPost && !::PostMessageW(hWnd, WM_CONVERT_LOG, 0, 0)) {
-        std::lock_guard<std::mutex> guard(m_reportLock);
-        m_bLogPending = false;  // the line waits for the next one's message
-    }
+    const PendingLogLine line{strLine, short(nKind), std::time(nullptr)};
+    QueueReport(m_bLogPending, WM_CONVERT_LOG, [&] { m_pendingLog.push_back(line); });
 }
 
 BOOL CBatchRunState::TakeProgress(float& fCurrent, float& fOverall)
 {
-    std::lock_guard<std::mutex> guard(m_reportLock);
-    if (!m_bProgressPending) return FALSE;
-    m_bProgressPending = false;
-    fCurrent = m_fPendingCurrent;
-    fOverall = m_fPendingOverall;
-    return TRUE;
+    return TakeReport([&] {
+        if (!m_bProgressPending) return FALSE;
+        m_bProgressPending = false;
+        fCurrent = m_fPendingCurrent;
+        fOverall = m_fPendingOverall;
+        return TRUE;
+    });
 }
 
 std::vector<PendingLogLine> CBatchRunState::TakeLogLines()
 {
-    std::vector<PendingLogLine> lines;
-    std::lock_guard<std::mutex> guard(m_reportLock);
-    lines.swap(m_pendingLog);
-    m_bLogPending = false;
-    return lines;
+    return TakeReport([&] {
+        std::vector<PendingLogLine> lines;
+        lines.swap(m_pendingLog);
+        m_bLogPending = false;
+        return lines;
+    });
 }
 
 void CBatchRunState::DiscardReports()

@@ -110,6 +110,35 @@ public:
     std::atomic<DWORD> m_dwFileStartTick;
     std::atomic<DWORD> m_dwStartTick;
 
+protected:
+    // Stores a report under the report lock and posts nMessage to the run's
+    // window unless one is already on its way (bPending, guarded by the same
+    // lock): the message's handler takes every report stored until then.
+    template <typename Store>
+    void QueueReport(bool& bPending, UINT nMessage, Store&& store)
+    {
+        const HWND hWnd = RunWindow().GetSafeHwnd();
+        if (!hWnd) return;  // nobody would ever take the report
+        bool bPost = false;
+        {
+            std::lock_guard<std::mutex> guard(m_reportLock);
+            store();
+            bPost = !bPending;
+            bPending = true;
+        }
+        if (bPost && !::PostMessageW(hWnd, nMessage, 0, 0)) {
+            std::lock_guard<std::mutex> guard(m_reportLock);
+            bPending = false;  // no message is on its way: the next report posts one
+        }
+    }
+    // Runs take under the report lock, on the window's thread.
+    template <typename Take>
+    auto TakeReport(Take&& take)
+    {
+        std::lock_guard<std::mutex> guard(m_reportLock);
+        return take();
+    }
+
 private:
     // Reports made on the engine's threads and not yet taken by the window.
     std::mutex m_reportLock;

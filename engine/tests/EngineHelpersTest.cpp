@@ -171,7 +171,9 @@ TEST(OutputFolder, FolderOfTheDestinationAndItsCheck)
         EXPECT_EQ(Narrow(LPCWSTR(strFolder)), Narrow(c.checked)) << Narrow(c.outputFolder);
         EXPECT_EQ(IsAbsolutePath(strFolder), c.absolute) << Narrow(c.outputFolder);
         // A share that no server answers is left to the system; the rest are local.
-        if (c.outputFolder[0] != L'\\') EXPECT_EQ(EnsureOutputFolder(strFolder), c.absolute) << Narrow(c.outputFolder);
+        if (c.outputFolder[0] != L'\\') {
+            EXPECT_EQ(EnsureOutputFolder(strFolder), c.absolute) << Narrow(c.outputFolder);
+        }
     }
     EXPECT_TRUE(FilesIn(cwd.Path()).empty());
     EXPECT_FALSE(IsFolder(cwd / L"rel"));
