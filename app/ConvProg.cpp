@@ -6,8 +6,6 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
-#include <utility>
-
 IMPLEMENT_DYNAMIC(CConvProg, CResizeDlg)
 
 BEGIN_MESSAGE_MAP(CConvProg, CResizeDlg)
@@ -98,34 +96,21 @@ void CConvProg::AnchorControls()
     AddControl(IDC_LOG_LIST, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, ANCHOR_STRETCH, 0, 1.0);
 }
 
+// The worker's title and path texts wait in the run state and are shown when
+// WM_CONVERT_TEXTS arrives: the worker goes on without waiting for the window.
 void CConvProg::ShowTitle(const CString& strTitle)
 {
-    QueueTexts(&strTitle, NULL, NULL);
+    QueueTitle(strTitle);
 }
 
 void CConvProg::ShowTaskPaths(const CString& strSrcPath, const CString& strDstPath)
 {
-    QueueTexts(NULL, &strSrcPath, &strDstPath);
-}
-
-void CConvProg::QueueTexts(const CString* pTitle, const CString* pSrc, const CString* pDst)
-{
-    QueueReport(m_pendingTexts.bPosted, WM_CONVERT_TEXTS, [&] {
-        if (pTitle) {
-            m_pendingTexts.strTitle = *pTitle;
-            m_pendingTexts.bTitle = true;
-        }
-        if (pSrc && pDst) {
-            m_pendingTexts.strSrc = *pSrc;
-            m_pendingTexts.strDst = *pDst;
-            m_pendingTexts.bPaths = true;
-        }
-    });
+    QueueTaskPaths(strSrcPath, strDstPath);
 }
 
 LRESULT CConvProg::OnConvertTexts(WPARAM, LPARAM)
 {
-    const PendingTexts texts = TakeReport([&] { return std::exchange(m_pendingTexts, PendingTexts()); });
+    const PendingTexts texts = TakeTexts();
     if (texts.bTitle) SetWindowText(texts.strTitle);
     if (texts.bPaths) {
         SetDlgItemText(IDC_SOURCE_PATH, texts.strSrc);

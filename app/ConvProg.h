@@ -13,9 +13,6 @@
 #include "WindowPlacementStore.h"
 #include "resource.h"
 
-// The worker's title and path texts wait in the dialog and are shown when this
-// arrives: the worker goes on without waiting for the window.
-#define WM_CONVERT_TEXTS (WM_USER + 106)
 // Adds the log lines that waited for the end of a burst period.
 constexpr UINT_PTR TIMER_LOG_BURST = 2;
 
@@ -70,16 +67,6 @@ private:
     void FitLogColumn();
     // Width in pixels of the widest description of rows nFirst to nEnd - 1.
     int WidestLogText(int nFirst, int nEnd);
-    // Queues a text change for the UI thread; one message stays pending for all.
-    void QueueTexts(const CString* pTitle, const CString* pSrc, const CString* pDst);
-
-    // Texts that the worker set and the window has not shown yet (bPosted:
-    // a WM_CONVERT_TEXTS is on its way).
-    struct PendingTexts {
-        bool bTitle = false, bPaths = false, bPosted = false;
-        CString strTitle, strSrc, strDst;
-    };
-    PendingTexts m_pendingTexts;  // guarded by the run state's report lock
     DWORD m_dwLastLogBurst = 0;
     bool m_bLogBurstTimer = false;
     int m_nLogRowsFitted = 0;

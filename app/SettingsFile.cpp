@@ -215,15 +215,6 @@ CString Decimal(int nValue)
 
 }  // namespace
 
-BOOL ConvertSettingsFileToUnicode(LPCWSTR pszPath)
-{
-    if (::GetFileAttributesW(pszPath) == INVALID_FILE_ATTRIBUTES) return CreateSettingsFile(pszPath, NULL);
-    CString strText;
-    BOOL bUtf16 = FALSE;
-    if (!ReadSettingsText(pszPath, &strText, &bUtf16)) return FALSE;
-    return bUtf16 || ReplaceWithUtf16File(pszPath, strText);
-}
-
 BOOL ParseSettingInt(LPCWSTR pszText, int* pnValue)
 {
     const WCHAR* p = pszText;

@@ -17,9 +17,6 @@ CString GetSettingsFilePath();
 // outside the ANSI code page survives. FALSE with the cause in *pError when
 // the file cannot be made.
 BOOL CreateSettingsFile(LPCWSTR pszPath, CFileException* pError);
-// Rewrites an existing file of another encoding (ANSI, or UTF-8 with its
-// mark) as UTF-16 with the same content, or creates it empty when missing.
-BOOL ConvertSettingsFileToUnicode(LPCWSTR pszPath);
 
 // Reads every key into the settings variables; a missing key, or a value that
 // is not a number or lies outside its range, gives that key's default. The

@@ -1,5 +1,7 @@
 #include "BatchRunState.h"
 
+#include <utility>
+
 CBatchRunState* g_pConvProg = NULL;
 
 CBatchRunState::CBatchRunState()
@@ -20,6 +22,7 @@ CBatchRunState::CBatchRunState()
       m_fPendingCurrent(0.0f),
       m_fPendingOverall(0.0f),
       m_bLogPending(false),
+      m_bTextsPending(false),
       m_pRetiredThreads{}
 {
 }
@@ -64,11 +67,37 @@ std::vector<PendingLogLine> CBatchRunState::TakeLogLines()
     });
 }
 
+void CBatchRunState::QueueTitle(const CString& strTitle)
+{
+    QueueReport(m_bTextsPending, WM_CONVERT_TEXTS, [&] {
+        m_pendingTexts.strTitle = strTitle;
+        m_pendingTexts.bTitle = true;
+    });
+}
+
+void CBatchRunState::QueueTaskPaths(const CString& strSrcPath, const CString& strDstPath)
+{
+    QueueReport(m_bTextsPending, WM_CONVERT_TEXTS, [&] {
+        m_pendingTexts.strSrc = strSrcPath;
+        m_pendingTexts.strDst = strDstPath;
+        m_pendingTexts.bPaths = true;
+    });
+}
+
+PendingTexts CBatchRunState::TakeTexts()
+{
+    return TakeReport([&] {
+        m_bTextsPending = false;
+        return std::exchange(m_pendingTexts, PendingTexts());
+    });
+}
+
 void CBatchRunState::DiscardReports()
 {
     float fCurrent = 0, fOverall = 0;
     TakeProgress(fCurrent, fOverall);
     TakeLogLines();
+    TakeTexts();
 }
 
 void CBatchRunState::ResetRunState()

@@ -21,6 +21,7 @@
 #define WM_CONVERT_PROGRESS (WM_USER + 100)  // take the latest progress report (TakeProgress)
 #define WM_CONVERT_LOG (WM_USER + 101)       // take the log lines made since (TakeLogLines)
 #define WM_CONVERT_FINISHED (WM_USER + 105)  // every task of the batch ran
+#define WM_CONVERT_TEXTS (WM_USER + 106)     // take the worker's title and paths (TakeTexts)
 
 // Kinds of log lines.
 constexpr LPARAM LOG_INFO = 0;
@@ -31,6 +32,13 @@ struct PendingLogLine {
     CString strText;
     short nKind;
     std::time_t tMade;  // when the line was made, for the log's time column
+};
+
+// The worker's title and paths that the window has not shown yet; a part
+// that the worker did not set since the last take is left out.
+struct PendingTexts {
+    bool bTitle = false, bPaths = false;
+    CString strTitle, strSrc, strDst;
 };
 
 // Sizes the log's description column while the batch runs.
@@ -66,6 +74,14 @@ public:
     // On the window's thread, when its message arrives: every line queued
     // since the last call, oldest first.
     std::vector<PendingLogLine> TakeLogLines();
+    // Queue the worker's title, or a file's source and destination paths, for
+    // the window, as the log lines are; the latest of each replaces an earlier
+    // one that the window has not taken.
+    void QueueTitle(const CString& strTitle);
+    void QueueTaskPaths(const CString& strSrcPath, const CString& strDstPath);
+    // On the window's thread, when its message arrives: the texts queued since
+    // the last call.
+    PendingTexts TakeTexts();
     // Frees what the window has not taken; once no thread of the batch runs.
     void DiscardReports();
 
@@ -111,27 +127,29 @@ public:
     std::atomic<DWORD> m_dwStartTick;
 
 protected:
-    // Stores a report under the report lock and posts nMessage to the run's
-    // window unless one is already on its way (bPending, guarded by the same
-    // lock): the message's handler takes every report stored until then.
+    // Posts nMessage to the run's window; FALSE when it could not be posted.
+    // Called under the report lock.
+    virtual BOOL PostReportMessage(HWND hWnd, UINT nMessage) { return ::PostMessageW(hWnd, nMessage, 0, 0); }
+
+    // Guards the reports below and their pending flags.
+    std::mutex m_reportLock;
+
+private:
+    // Stores a report and posts nMessage to the run's window unless one is
+    // already on its way (bPending): the message's handler takes every report
+    // stored until then. The report, the post and the flag change under one
+    // lock, so that the flag says whether a message is on its way also when a
+    // post fails: the next report then posts again. A post never waits for the
+    // window's thread.
     template <typename Store>
     void QueueReport(bool& bPending, UINT nMessage, Store&& store)
     {
         const HWND hWnd = RunWindow().GetSafeHwnd();
         if (!hWnd) return;  // nobody would ever take the report
-        bool bPost = false;
-        {
-            std::lock_guard<std::mutex> guard(m_reportLock);
-            store();
-            bPost = !bPending;
-            bPending = true;
-        }
-        if (bPost && !::PostMessageW(hWnd, nMessage, 0, 0)) {
-            std::lock_guard<std::mutex> guard(m_reportLock);
-            bPending = false;  // no message is on its way: the next report posts one
-        }
+        std::lock_guard<std::mutex> guard(m_reportLock);
+        store();
+        if (!bPending) bPending = PostReportMessage(hWnd, nMessage) != FALSE;
     }
-    // Runs take under the report lock, on the window's thread.
     template <typename Take>
     auto TakeReport(Take&& take)
     {
@@ -139,14 +157,14 @@ protected:
         return take();
     }
 
-private:
     // Reports made on the engine's threads and not yet taken by the window.
-    std::mutex m_reportLock;
     bool m_bProgressPending;
     float m_fPendingCurrent;
     float m_fPendingOverall;
     bool m_bLogPending;
     std::vector<PendingLogLine> m_pendingLog;
+    bool m_bTextsPending;
+    PendingTexts m_pendingTexts;
 
     // Stage threads of the previous two files (SoX, encoder each); deleting a
     // file's threads only two files later means that no wait can still use them.

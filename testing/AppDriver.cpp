@@ -383,15 +383,16 @@ void AppDriver::DoubleClickRow(int nRow) const
     BringToForeground(Main(NULL));
     if (!::SetCursorPos(pt.x, pt.y))
         throw std::runtime_error("SetCursorPos failed: error " + std::to_string(::GetLastError()));
-    for (int nClick = 0; nClick < 2; ++nClick) {
-        INPUT inputs[2]{};
-        inputs[0].type = inputs[1].type = INPUT_MOUSE;
-        inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        if (::SendInput(2, inputs, sizeof(INPUT)) != 2)
-            throw std::runtime_error("SendInput failed: error " + std::to_string(::GetLastError()));
-        if (nClick == 0) ::Sleep(60);  // a hand's pace, well inside the double-click time
+    // Both clicks in one call: nothing can come between them, such as a pause
+    // of this process longer than the double-click time, which would make
+    // them two single clicks (and the second one a rename).
+    INPUT inputs[4]{};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     }
+    if (::SendInput(4, inputs, sizeof(INPUT)) != 4)
+        throw std::runtime_error("SendInput failed: error " + std::to_string(::GetLastError()));
 }
 
 HWND AppDriver::ListEditBox() const

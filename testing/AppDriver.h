@@ -123,7 +123,8 @@ public:
     // mouse gives it.
     void RightClickList(POINT pt) const;
     // A real double click of the left button (the pointer moved there, then
-    // hardware input) on the middle of a row's name in the main list.
+    // both clicks as one hardware input) on the middle of a row's name in the
+    // main list.
     void DoubleClickRow(int nRow) const;
     // The main list's in-place edit box while it is shown, else NULL.
     HWND ListEditBox() const;

@@ -260,7 +260,9 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
 
     q.app.Click(dlg, IDC_PAUSE);  // paused while the question would be asked anyway
     ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
-    // The file under way, "Converting n/10": long<n-1>.wma.
+    // The file under way, "Converting n/10": long<n-1>.wma, once the title
+    // that the worker queued before the pause is shown.
+    Converting::RoundTrip(dlg);
     const std::wstring title = WindowText(dlg);
     int current = 0;
     ASSERT_EQ(swscanf(title.c_str(), L"Converting %d/", &current), 1) << Narrow(title);

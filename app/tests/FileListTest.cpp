@@ -197,31 +197,6 @@ TEST(FileList, SameFileTwiceGivesTwoRows)
 
 namespace {
 
-// Holds Quillary's file loader in each file, as a slow file would
-// (QUILLARY_LOAD_GATE), until the test lets files through, so that a load
-// runs as long as a test needs.
-class LoadGate {
-public:
-    LoadGate() { EXPECT_NE(m_hSemaphore, HANDLE(NULL)); }
-    ~LoadGate() { ::CloseHandle(m_hSemaphore); }
-    LoadGate(const LoadGate&) = delete;
-    LoadGate& operator=(const LoadGate&) = delete;
-    // Quillary started with the gate.
-    AppStart Start() const
-    {
-        AppStart start;
-        start.environment.push_back(L"QUILLARY_LOAD_GATE=" + m_name);
-        return start;
-    }
-    void Let(LONG nFiles) const { EXPECT_TRUE(::ReleaseSemaphore(m_hSemaphore, nFiles, NULL)); }
-    void Open() const { Let(kOpen); }
-
-private:
-    static constexpr LONG kOpen = 1 << 20;
-    std::wstring m_name = L"QuillaryLoadGate" + std::to_wstring(::GetCurrentProcessId());
-    HANDLE m_hSemaphore = ::CreateSemaphoreW(NULL, 0, 2 * kOpen, m_name.c_str());
-};
-
 // A folder of small files named f0000.wma, f0001.wma...
 std::vector<std::wstring> ManyFiles(Folder& folder, int n)
 {
@@ -248,15 +223,25 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     HWND busy = ::FindWindowW(L"#32770", L"Processing Audio Files...");
     ASSERT_NE(busy, HWND(NULL));
 
-    // A short load ends before the busy box's half second.
+    // A short load: the box shows only once half a second has gone since the
+    // load began. The test's clock starts before the Add, so before the box's
+    // timer: a box seen sooner came too early, however busy the machine, and
+    // a load seen to end sooner showed no box.
     gate.Let(2);
+    const DWORD dwStart = ::GetTickCount();
     q.StartAdding(few.Path(), few.Names());
     bool shown = false;
+    DWORD dwShownAfter = 0;
     ASSERT_TRUE(WaitUntil([&] {
-        shown = shown || ::IsWindowVisible(busy);
+        if (!shown && ::IsWindowVisible(busy)) {
+            shown = true;
+            dwShownAfter = ::GetTickCount() - dwStart;
+        }
         return q.RowCount() == 2 && q.Title() == L"Quillary" && !q.Pane(0).empty();
     }));
-    EXPECT_FALSE(shown);
+    if (shown) {
+        EXPECT_GE(dwShownAfter, 500u) << "the busy box showed before the half second";
+    }
 
     // A long one, held in its fourth file: the busy box names that file.
     gate.Let(3);

@@ -43,17 +43,31 @@ void ExpectMp3(const std::wstring& path)
     EXPECT_EQ(info.codec, "mp3");
 }
 
+// R:\ of the test's prefix as a drive whose root is the folder (the link
+// dosdevices/r:), for as long as this lives, also when an assertion ends the
+// test first.
+struct DriveR {
+    explicit DriveR(const std::wstring& folder)
+        : link(RunHost("ln -sfn " + ShellQuote(UnixPath(folder)) + " \"$WINEPREFIX/dosdevices/r:\""))
+    {
+    }
+    ~DriveR() { RunHost("rm -f \"$WINEPREFIX/dosdevices/r:\""); }
+    DriveR(const DriveR&) = delete;
+    DriveR& operator=(const DriveR&) = delete;
+    const HostResult link;
+};
+
 }  // namespace
 
-// R:\ of the test's prefix is a temporary folder (dosdevices/r: links to it),
-// as a USB stick's drive is; chosen in the options dialog, it converts as any
-// folder does.
+// R:\ of the test's prefix is a temporary folder, as a USB stick's drive is;
+// written as the output folder into "Config.ini", it converts as any folder
+// does.
 TEST(OutputFolder, DriveRootConvertsLikeAnyFolder)
 {
     TempDir in(L"in"), stick(L"stick");
     ASSERT_TRUE(::CopyFileW(FixturePath(L"short.wma").c_str(), (in / L"song.wma").c_str(), FALSE));
-    const HostResult link = RunHost("ln -sfn " + ShellQuote(UnixPath(stick.Path())) + " \"$WINEPREFIX/dosdevices/r:\"");
-    ASSERT_EQ(link.exitCode, 0) << link.output;
+    const DriveR drive(stick.Path());
+    ASSERT_EQ(drive.link.exitCode, 0) << drive.link.output;
     ASSERT_TRUE(WaitUntil([] { return ::GetFileAttributesW(L"R:\\") != INVALID_FILE_ATTRIBUTES; }));
     WriteOutputFolder(L"R:\\");
 
@@ -62,7 +76,6 @@ TEST(OutputFolder, DriveRootConvertsLikeAnyFolder)
     EXPECT_NE(std::find(log.begin(), log.end(), L"Converting status: OK."), log.end());
     EXPECT_EQ(FilesIn(stick.Path()), std::vector<std::wstring>{L"song.mp3"});
     ExpectMp3(stick / L"song.mp3");
-    RunHost("rm -f \"$WINEPREFIX/dosdevices/r:\"");
 }
 
 // "DesDir" without its trailing backslash, or with forward slashes: the MP3

@@ -103,14 +103,6 @@ HWND StartBatch(const Converting& q, const Sources& sources, int nFile)
     return ::testing::Test::HasFailure() ? NULL : dlg;
 }
 
-// Posted after other posted messages to the dialog's thread: once the Clear
-// button has emptied the log, everything posted before it has been handled.
-void RoundTrip(const Converting& q, HWND dlg)
-{
-    q.app.Click(dlg, IDC_CLEAR_LOG);
-    ASSERT_TRUE(WaitUntil([&] { return q.Log(dlg).empty(); }));
-}
-
 // Written before Quillary starts: a member of the test, built first.
 struct OutputFolderFirst {
     TempDir out{L"out"};
@@ -140,14 +132,14 @@ TEST(RunControl, CancelAnsweredNoKeepsTheRunAsItWas)
         q.app.Click(dlg, IDCANCEL);
         const MessageBoxInfo box = q.app.WaitForMessageBox();
         EXPECT_EQ(Narrow(box.text), "Do You Want to Cancel?");
-        RoundTrip(q, dlg);  // the reports sent before the question are shown
+        Converting::RoundTrip(dlg);  // the reports sent before the question are shown
         const std::wstring asked = OverallDone(dlg);
         q.app.Answer(box, IDNO);
         ASSERT_TRUE(q.app.WaitForNoMessageBox());
         EXPECT_EQ(q.Progress(), dlg);
         if (paused) {
             EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_PAUSE)), "Resume");
-            RoundTrip(q, dlg);
+            Converting::RoundTrip(dlg);
             EXPECT_EQ(Narrow(OverallDone(dlg)), Narrow(asked)) << "the paused run moved after No";
             q.app.Click(dlg, IDC_PAUSE);
             ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Pause"; }));
@@ -177,7 +169,7 @@ TEST(RunControl, SecondCloseWhileAskingLeavesNoQuestion)
     q.app.Close(dlg);
     const MessageBoxInfo box = q.app.WaitForMessageBox();
     q.app.Close(dlg);
-    RoundTrip(q, dlg);  // the second close has been handled
+    Converting::RoundTrip(dlg);  // the second close has been handled
     q.app.Answer(box, IDYES);
     ASSERT_TRUE(q.WaitForNoProgress());
     EXPECT_TRUE(q.app.WaitForNoMessageBox(0)) << "a question outlived the dialog";
@@ -258,18 +250,19 @@ TEST(RunFault, CommandsDuringARunAreRefused)
     }
 }
 
-// A close posted while 2,000 files load stops the load and waits for it:
-// exit code 1 and the session's options saved, each of several times. A
-// close while the Add command's open-file dialog is shown ends that dialog
-// and closes the same way.
+// A close posted while a load is held in its second file stops the load and
+// waits for it: exit code 1 and the session's options saved, each of several
+// times. A close while the Add command's open-file dialog is shown ends that
+// dialog and closes the same way.
 TEST(RunFault, CloseDuringALoad)
 {
-    Sources sources(L"short.wma", 2000);
+    Sources sources(L"short.wma", 3);
     for (int run = 0; run < 4; ++run) {
         const bool inDialog = run == 3;
         SCOPED_TRACE(run);
         OutputFolderFirst first;
-        Quillary q;
+        LoadGate gate;
+        Quillary q(gate.Start());
         ChooseSessionOptions(q.app);
         if (inDialog) {
             q.app.Command(ID_FILE_ADD);
@@ -279,8 +272,10 @@ TEST(RunFault, CloseDuringALoad)
                 return false;
             })) << "no open-file dialog";
         } else {
+            gate.Let(1);
             q.StartAdding(sources.dir.Path(), sources.names);
-            ASSERT_TRUE(WaitUntil([&] { return q.RowCount() > 0; }));
+            ASSERT_TRUE(WaitUntil([&] { return q.RowCount() == 1; }));
+            ASSERT_EQ(Narrow(q.Title()), "Loading files, this may takes up to minutes, please wait...");
         }
         q.app.Close();
         EXPECT_EQ(q.app.WaitForExit(60000), 1u);

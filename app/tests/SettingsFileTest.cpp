@@ -234,7 +234,7 @@ TEST_F(SettingsFileTest, NewFileHoldsTheSevenLinesInOrder)
 {
     ASSERT_TRUE(CreateSettingsFile(m_path.c_str(), NULL));
     g_strOutputFolder = L"C:\\users\\me\\Music\\";
-    WriteSettingsFile(m_path.c_str());
+    ASSERT_TRUE(WriteSettingsFile(m_path.c_str()));
     const std::vector<std::wstring> expected = {L"[OUTPUT]", L"Filter=15", L"DesDir=C:\\users\\me\\Music\\",
                                                 L"[MP3]",    L"LameBits=11", L"LameChannel=0", L"Freq=0"};
     const std::vector<std::wstring> lines = Utf16Lines(m_path);
@@ -256,7 +256,7 @@ TEST_F(SettingsFileTest, FolderOutsideTheAnsiCodePageSurvives)
         }
         g_nFilter = 7;
         g_strOutputFolder = kFolder;
-        WriteSettingsFile(m_path.c_str());
+        ASSERT_TRUE(WriteSettingsFile(m_path.c_str())) << "round " << round;
         g_strOutputFolder = L"";
         g_nFilter = 0;
         ReadSettingsFile(m_path.c_str());
@@ -271,10 +271,11 @@ TEST_F(SettingsFileTest, FolderOutsideTheAnsiCodePageSurvives)
     }
 }
 
-TEST_F(SettingsFileTest, AnsiFileKeepsItsOtherKeysWhenConverted)
+TEST_F(SettingsFileTest, AnsiFileKeepsItsOtherKeysWhenSaved)
 {
     WriteBytes(m_path, "[OUTPUT]\r\nFilter=7\r\n[Other]\r\nKey=caf\xe9\r\n");
-    ASSERT_TRUE(ConvertSettingsFileToUnicode(m_path.c_str()));
+    g_nFilter = 7;
+    ASSERT_TRUE(WriteSettingsFile(m_path.c_str()));
     WCHAR szValue[32];
     ::GetPrivateProfileStringW(L"Other", L"Key", L"", szValue, 32, m_path.c_str());
     EXPECT_EQ(Narrow(szValue), Narrow(L"caf\u00e9"));

@@ -107,6 +107,30 @@ void Quillary::WaitForLoad(int rowsAfter) const
         << "rows " << RowCount() << ", title " << Narrow(Title());
 }
 
+LoadGate::LoadGate()
+    : m_name(L"QuillaryLoadGate" + std::to_wstring(::GetCurrentProcessId())),
+      m_hSemaphore(::CreateSemaphoreW(NULL, 0, 2 * kOpen, m_name.c_str()))
+{
+    EXPECT_NE(m_hSemaphore, HANDLE(NULL));
+}
+
+LoadGate::~LoadGate()
+{
+    if (m_hSemaphore) ::CloseHandle(m_hSemaphore);
+}
+
+AppStart LoadGate::Start() const
+{
+    AppStart start;
+    start.environment.push_back(L"QUILLARY_LOAD_GATE=" + m_name);
+    return start;
+}
+
+void LoadGate::Let(LONG nFiles) const
+{
+    EXPECT_TRUE(::ReleaseSemaphore(m_hSemaphore, nFiles, NULL));
+}
+
 HWND Converting::Progress() const
 {
     for (HWND h : app.TopLevelWindows())
@@ -124,6 +148,23 @@ HWND Converting::WaitForProgress() const
 bool Converting::WaitForNoProgress() const
 {
     return WaitUntil([&] { return Progress() == NULL && ::IsWindowEnabled(main); });
+}
+
+void Converting::RoundTrip(HWND dlg)
+{
+    // A posted change of a style that a list in report view does not use: once
+    // it shows, the thread's earlier posted messages have been handled. (Clear
+    // cannot show that on an empty log.)
+    const HWND hLog = ::GetDlgItem(dlg, IDC_LOG_LIST);
+    const auto bitSet = [hLog] {
+        DWORD_PTR nStyle = 0;
+        ::SendMessageTimeoutW(hLog, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0, SMTO_ABORTIFHUNG, 5000, &nStyle);
+        return (nStyle & LVS_EX_SIMPLESELECT) != 0;
+    };
+    const bool bWasSet = bitSet();
+    ASSERT_TRUE(::PostMessageW(hLog, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_SIMPLESELECT,
+                               bWasSet ? 0 : LVS_EX_SIMPLESELECT));
+    ASSERT_TRUE(WaitUntil([&] { return bitSet() != bWasSet; })) << "the dialog's thread does not answer";
 }
 
 HWND Converting::WaitForFinished(HWND dlg, DWORD nMilliseconds) const

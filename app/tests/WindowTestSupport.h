@@ -66,6 +66,26 @@ struct Quillary {
     HWND main = NULL;
 };
 
+// Holds Quillary's file loader in each file, once it has named the file, as a
+// slow file would (QUILLARY_LOAD_GATE), until the test lets files through, so
+// that a load runs as long as a test needs.
+class LoadGate {
+public:
+    LoadGate();
+    ~LoadGate();
+    LoadGate(const LoadGate&) = delete;
+    LoadGate& operator=(const LoadGate&) = delete;
+    // Quillary started with the gate.
+    AppStart Start() const;
+    void Let(LONG nFiles) const;
+    void Open() const { Let(kOpen); }
+
+private:
+    static constexpr LONG kOpen = 1 << 20;
+    std::wstring m_name;
+    HANDLE m_hSemaphore;
+};
+
 // Quillary with its progress dialog, found by its Pause and Clear buttons.
 struct Converting : Quillary {
     using Quillary::Quillary;
@@ -76,6 +96,9 @@ struct Converting : Quillary {
     std::vector<std::vector<std::wstring>> Log(HWND dlg) const { return app.Read().Rows(::GetDlgItem(dlg, IDC_LOG_LIST)); }
     static std::wstring Button(HWND dlg, int id) { return WindowText(::GetDlgItem(dlg, id)); }
     static bool Enabled(HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; }
+    // Returns once the dialog's thread has handled everything posted to it
+    // before the call, so that every report queued until then is shown.
+    static void RoundTrip(HWND dlg);
     // Runs a batch to its end and returns the finished dialog.
     HWND WaitForFinished(HWND dlg, DWORD nMilliseconds = 60000) const;
 };

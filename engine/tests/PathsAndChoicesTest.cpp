@@ -1,50 +1,25 @@
-// The engine's shared helpers, the task record and the batch-building rules.
-#include "BatchRunState.h"
+// Paths, destination names and the automatic choices: the helpers, the output
+// file's creation, the info tag's ANSI path, the task record and the
+// batch-building rules.
 #include "ConversionTask.h"
 #include "InfoTag.h"
 #include "OutputFile.h"
 #include "PathsAndChoices.h"
-#include "ProgressTimer.h"
 #include "Settings.h"
-#include "StageLogAndThreads.h"
 #include "TaskBuilder.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
 using namespace testing_support;
-
-// Blocks allocated through the global operator new and not yet freed, so that
-// a test can see what a path leaves behind.
-static std::atomic<long> g_nLiveBlocks(0);
-
-void* operator new(std::size_t n)
-{
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    ++g_nLiveBlocks;
-    return p;
-}
-
-void operator delete(void* p) noexcept
-{
-    if (!p) return;
-    --g_nLiveBlocks;
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -229,90 +204,6 @@ TEST(CreateOutputFile, FailsWhereNoFileCanBeMade)
     CString path = (dir / L"missing\\song.mp3").c_str();
     EXPECT_EQ(CreateOutputFile(path, path), nullptr);
     EXPECT_STREQ(LPCWSTR(path), (dir / L"missing\\song.mp3").c_str());
-}
-
-DWORD g_dwFakeTicks = 0;
-DWORD FakeTicks() { return g_dwFakeTicks; }
-
-// Due more than a period after the last report, also when the tick count
-// wraps from 0xFFFFFFFF to 0 in between, and not at every call just after it.
-TEST(ProgressTimer, DueAfterThePeriodAcrossTheWrap)
-{
-    const struct {
-        DWORD start;
-        DWORD now;
-        BOOL due;
-    } cases[] = {
-        {1000, 1100, FALSE},        {1000, 1101, TRUE},       {0xFFFFFFF0u, 0x00000050u, FALSE},
-        {0xFFFFFFF0u, 0x00000055u, TRUE}, {0xFFFFFFF0u, 0x00000070u, TRUE}, {0x00000005u, 0x00000020u, FALSE},
-    };
-    for (const auto& c : cases) {
-        g_dwFakeTicks = c.start;
-        CProgressTimer timer(100, FakeTicks);
-        g_dwFakeTicks = c.now;
-        EXPECT_EQ(timer.Due(), c.due) << std::hex << c.start << " to " << c.now;
-    }
-    // After a report the period starts again from its tick.
-    g_dwFakeTicks = 0xFFFFFFC0u;
-    CProgressTimer timer(100, FakeTicks);
-    g_dwFakeTicks = 0x00000030u;
-    EXPECT_TRUE(timer.Due());
-    g_dwFakeTicks = 0x00000090u;
-    EXPECT_FALSE(timer.Due());
-    g_dwFakeTicks = 0x00000095u;
-    EXPECT_TRUE(timer.Due());
-}
-
-// A run state whose window is m_wnd (none until one is attached).
-struct CBareRunState : CBatchRunState {
-    CWnd& RunWindow() override { return m_wnd; }
-    void ShowTitle(const CString&) override {}
-    void ShowTaskPaths(const CString&, const CString&) override {}
-    CWnd m_wnd;
-};
-
-// A line for a dialog that has no window is dropped: posting it with no
-// window would queue it to the calling thread, where nobody frees it.
-TEST(PostConvertLog, WithoutAWindowQueuesNothing)
-{
-    CBareRunState dlg;
-    CBatchRunState* pSaved = g_pConvProg;
-    g_pConvProg = &dlg;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_CONVERT_LOG, WM_CONVERT_LOG, PM_REMOVE)) {
-    }
-    PostConvertLog(LOG_INFO, L"line");
-    g_pConvProg = pSaved;
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_CONVERT_LOG, WM_CONVERT_LOG, PM_REMOVE));
-}
-
-// A batch whose window goes before it has taken the engine's reports (Cancel
-// answered Yes ends the dialog without reading what is queued for it) leaves
-// nothing allocated once its run state is gone.
-TEST(PostConvertLog, ReportsLeftWhenTheWindowGoesAreFreed)
-{
-    const auto runAndClose = [](int nReports) {
-        CBareRunState dlg;
-        HWND hWnd = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, NULL, NULL, GetModuleHandleW(NULL), NULL);
-        if (!hWnd) return false;
-        dlg.m_wnd.Attach(hWnd);
-        CBatchRunState* pSaved = g_pConvProg;
-        g_pConvProg = &dlg;
-        for (int i = 0; i < nReports; ++i) {
-            PostConvertLogF(LOG_INFO, L"line %d of a batch whose window goes first", i);
-            dlg.PostProgress(float(i), float(i));
-        }
-        g_pConvProg = pSaved;
-        dlg.m_wnd.Detach();
-        DestroyWindow(hWnd);
-        MSG msg;  // what is still queued for the window is dropped unhandled
-        while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        return true;
-    };
-    ASSERT_TRUE(runAndClose(1));  // the first run's one-time allocations stay out of the count
-    const long nBefore = g_nLiveBlocks;
-    ASSERT_TRUE(runAndClose(200));
-    EXPECT_EQ(g_nLiveBlocks - nBefore, 0);
 }
 
 TEST(GetAutoSampleRate, FirstTableRateNotBelowTheSource)
