@@ -72,6 +72,9 @@ void CTALODlg::OnAddFiles()
         delete m_pLoadThread;
         m_pLoadThread = NULL;
     }
+    // Set before the loader starts, so that a stop that comes while its
+    // dialog is shown (an Add, the close) holds: the loader never sets it.
+    m_bLoading = true;
     AfxBeginOwnedThread(LoadFilesThreadProc, this, [this](CWinThread* pThread) { m_pLoadThread = pThread; });
 }
 
@@ -92,7 +95,10 @@ void CTALODlg::LoadFiles()
         names[0] = 0;
         dlg.m_ofn.lpstrFile = names.data();
         dlg.m_ofn.nMaxFile = kNameBufferSize;
-        if (m_bClosing || dlg.DoModal() != IDOK || m_bClosing) return;
+        if (m_bClosing || dlg.DoModal() != IDOK || m_bClosing) {
+            m_bLoading = false;
+            return;
+        }
 
         m_wndList.SetRedraw(FALSE);
         bStarted = true;
@@ -138,7 +144,6 @@ void CTALODlg::BeginLoading()
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) pSysMenu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     // No header click may reorder the rows while a load adds them.
     m_wndList.LockHeaderSort(TRUE);
-    m_bLoading = true;
 }
 
 // The end of a load, complete or not: every step runs whatever happened
