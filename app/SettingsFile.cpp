@@ -113,6 +113,12 @@ BOOL ReadSettingsText(LPCWSTR pszPath, CString* pText, BOOL* pbUtf16)
 // leaves the old file whole instead of a cut one.
 BOOL ReplaceWithUtf16File(LPCWSTR pszPath, const CString& strText)
 {
+    // Windows refuses to replace a read-only file; Wine's MoveFileEx does not.
+    const DWORD dwAttributes = ::GetFileAttributesW(pszPath);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY)) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     const CString strTemp = CString(pszPath) + L".new";
     CFile file;
     if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite)) return FALSE;
@@ -253,7 +259,8 @@ void ReadSettingsFile(LPCWSTR pszPath)
     const CString strDefault = GetDefaultOutputFolder();
     WCHAR szFolder[1024];
     ::GetPrivateProfileStringW(kOutput, L"DesDir", strDefault, szFolder, 1024, pszPath);
-    g_strOutputFolder = StoredOutputFolder(szFolder);
+    // An empty value names no folder at all: it counts as missing.
+    g_strOutputFolder = StoredOutputFolder(szFolder[0] ? CString(szFolder) : strDefault);
 }
 
 BOOL WriteSettingsFile(LPCWSTR pszPath)

@@ -22,12 +22,14 @@ BOOL CreateSettingsFile(LPCWSTR pszPath, CFileException* pError);
 BOOL ConvertSettingsFileToUnicode(LPCWSTR pszPath);
 
 // Reads every key into the settings variables; a missing key, or a value that
-// is not a number or lies outside its range, gives that key's default. The
-// output folder is brought to the form the options dialog stores. Raises
-// what the string operations raise (CMemoryException).
+// is not a number or lies outside its range, gives that key's default (an
+// empty output folder too). The output folder is brought to the form the
+// options dialog stores. Raises what the string operations raise
+// (CMemoryException).
 void ReadSettingsFile(LPCWSTR pszPath);
 // Writes the five settings, as UTF-16, keeping the file's other lines; the
-// file is replaced whole or not at all (FALSE: it stays as it was).
+// file is replaced whole or not at all (FALSE: it stays as it was). A
+// read-only file is not replaced.
 BOOL WriteSettingsFile(LPCWSTR pszPath);
 
 // A decimal integer as the file holds it (blanks around, an optional sign);

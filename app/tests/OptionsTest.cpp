@@ -138,28 +138,22 @@ TEST(Options, OkStoresTheChoicesAndTheChosenFolder)
     EXPECT_EQ(SettingsLines(), expected);
 }
 
-TEST(Options, AnEmptyFolderIsRefusedUntilOneIsChosen)
+// An empty "DesDir" names no folder: the dialog shows the default one, and
+// OK takes it without a word.
+TEST(Options, AnEmptyFolderInTheFileIsTheDefaultFolder)
 {
     ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=\r\n[MP3]\r\nLameBits=5\r\n"));
     Quillary q;
     const Options dlg = OpenOptions(q.app);
-    EXPECT_EQ(dlg.Folder(), L"");
-    dlg.Click(IDOK);
-    const MessageBoxInfo box = q.app.WaitForMessageBox();
-    EXPECT_EQ(Narrow(box.text), "Invalidate Output Folder!");
-    EXPECT_EQ(Narrow(box.caption), "Quillary");
-    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
-    q.app.Answer(box, IDOK);
-    ASSERT_TRUE(q.app.WaitForNoMessageBox());
-    EXPECT_TRUE(::IsWindowVisible(dlg.hwnd));  // the dialog stays open
-
-    dlg.Browse(L"C:\\");
+    EXPECT_EQ(Narrow(dlg.Folder()), Narrow(DefaultOutputFolder()));
     dlg.Select(0, 1, 5);
     dlg.End(IDOK);
+    EXPECT_TRUE(q.app.TopLevelWindows() == std::vector<HWND>{q.main}) << "a message box";
     EXPECT_EQ(Narrow(EncoderStatus(q.app)), "  MP3:  CBR  48 kbps; Automatic Frequency; Mono;");
     EXPECT_EQ(q.Close(), 1u);
     const std::vector<std::wstring> lines = SettingsLines();
-    for (const wchar_t* line : {L"DesDir=C:\\", L"LameBits=5", L"LameChannel=1", L"Freq=0"})
+    for (const std::wstring& line : {L"DesDir=" + DefaultOutputFolder(), std::wstring(L"LameBits=5"),
+                                     std::wstring(L"LameChannel=1"), std::wstring(L"Freq=0")})
         EXPECT_TRUE(HasLine(lines, line)) << Narrow(line);
 }
 
