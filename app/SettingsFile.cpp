@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "PathsAndChoices.h"
 #include "Settings.h"
 
 namespace {
@@ -286,10 +287,13 @@ CString FormatEncoderStatus(int nFreq, int nLameChannel, int nLameBits)
 {
     CString strText(L"MP3:  ");
     const int nBitrate = nLameBits >= 0 && nLameBits < BITRATE_COUNT ? g_nBitrates[nLameBits] : 0;
-    if (nFreq <= 0 || nFreq >= SAMPLE_RATE_COUNT)
+    if (nFreq <= 0 || nFreq >= SAMPLE_RATE_COUNT) {
         strText.AppendFormat(L"CBR %3d kbps; Automatic Frequency;", nBitrate);
-    else
-        strText.AppendFormat(L"CBR %3d kbps; %5d Hz;", nBitrate, g_nSampleRates[nFreq]);
+    } else {
+        // The bitrate the MP3 gets: LAME keeps to what the frequency allows.
+        const int nRate = g_nSampleRates[nFreq];
+        strText.AppendFormat(L"CBR %3d kbps; %5d Hz;", EncodedBitrate(nRate, nBitrate), nRate);
+    }
     static const wchar_t* const kChannels[] = {L" Automatic Channel;", L" Mono;", L" Stereo;"};
     if (nLameChannel >= 0 && nLameChannel <= 2) strText += kChannels[nLameChannel];
     return L"  " + strText;

@@ -43,5 +43,6 @@ CString WithTrailingBackslash(const CString& strFolder);
 // backslash.
 CString StoredOutputFolder(const CString& strFolder);
 
-// "  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;" and the like.
+// "  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;" and the like;
+// with a chosen frequency, the bitrate that the MP3 gets at it.
 CString FormatEncoderStatus(int nFreq, int nLameChannel, int nLameBits);

@@ -138,6 +138,38 @@ TEST(Options, OkStoresTheChoicesAndTheChosenFolder)
     EXPECT_EQ(SettingsLines(), expected);
 }
 
+// With a chosen frequency the status bar names the bitrate the MP3 will get
+// there (LAME takes the nearest that the frequency allows); with the
+// automatic frequency, the one chosen. The stored choice stays as chosen.
+TEST(Options, StatusNamesTheBitrateTheFrequencyAllows)
+{
+    Quillary q;
+    const struct {
+        int freq, channel, bits;
+        const wchar_t* status;
+    } cases[] = {
+        {3, 0, 12, L"  MP3:  CBR  64 kbps; 12000 Hz; Automatic Channel;"},
+        {4, 2, 16, L"  MP3:  CBR 160 kbps; 16000 Hz; Stereo;"},
+        {8, 1, 0, L"  MP3:  CBR  32 kbps; 44100 Hz; Mono;"},
+        {0, 2, 16, L"  MP3:  CBR 320 kbps; Automatic Frequency; Stereo;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.status));
+        Options dlg = OpenOptions(q.app);
+        dlg.Select(c.freq, c.channel, c.bits);
+        dlg.End(IDOK);
+        EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(c.status));
+        EXPECT_EQ(Narrow(q.app.Read().StatusTip(q.app.StatusBar(), 2)), Narrow(c.status));
+        dlg = OpenOptions(q.app);
+        EXPECT_EQ(dlg.Selections(), (std::vector<int>{c.freq, c.channel, c.bits}));
+        dlg.End(IDCANCEL);
+    }
+    EXPECT_EQ(q.Close(), 1u);
+    const std::vector<std::wstring> lines = SettingsLines();
+    for (const wchar_t* line : {L"LameBits=16", L"LameChannel=2", L"Freq=0"})
+        EXPECT_TRUE(HasLine(lines, line)) << Narrow(line);
+}
+
 // An empty "DesDir" names no folder: the dialog shows the default one, and
 // OK takes it without a word.
 TEST(Options, AnEmptyFolderInTheFileIsTheDefaultFolder)

@@ -52,6 +52,8 @@ protected:
 
 }  // namespace
 
+// With a chosen frequency the text names the bitrate the MP3 gets there;
+// with the automatic one, the bitrate asked for.
 TEST(EncoderStatus, TextForEachKindOfSetting)
 {
     struct Case {
@@ -59,9 +61,14 @@ TEST(EncoderStatus, TextForEachKindOfSetting)
         const wchar_t* text;
     } cases[] = {
         {0, 0, 11, L"  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;"},
+        {0, 2, 16, L"  MP3:  CBR 320 kbps; Automatic Frequency; Stereo;"},
+        {0, 1, 0, L"  MP3:  CBR   8 kbps; Automatic Frequency; Mono;"},
         {1, 1, 0, L"  MP3:  CBR   8 kbps;  8000 Hz; Mono;"},
         {8, 2, 16, L"  MP3:  CBR 320 kbps; 44100 Hz; Stereo;"},
-        {5, 3, 13, L"  MP3:  CBR 192 kbps; 22050 Hz;"},
+        {5, 3, 13, L"  MP3:  CBR 160 kbps; 22050 Hz;"},                    // 192 asked
+        {3, 0, 12, L"  MP3:  CBR  64 kbps; 12000 Hz; Automatic Channel;"},  // 160 asked
+        {4, 2, 16, L"  MP3:  CBR 160 kbps; 16000 Hz; Stereo;"},             // 320 asked
+        {7, 1, 0, L"  MP3:  CBR  32 kbps; 32000 Hz; Mono;"},                // 8 asked
     };
     for (const Case& c : cases)
         EXPECT_EQ(Narrow(static_cast<LPCWSTR>(FormatEncoderStatus(c.freq, c.channel, c.bits))), Narrow(c.text));
