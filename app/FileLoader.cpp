@@ -75,7 +75,8 @@ void CTALODlg::OnAddFiles()
     // Set before the loader starts, so that a stop that comes while its
     // dialog is shown (an Add, the close) holds: the loader never sets it.
     m_bLoading = true;
-    AfxBeginOwnedThread(LoadFilesThreadProc, this, [this](CWinThread* pThread) { m_pLoadThread = pThread; });
+    if (!AfxBeginOwnedThread(LoadFilesThreadProc, this, [this](CWinThread* pThread) { m_pLoadThread = pThread; }))
+        m_bLoading = false;  // no loader: the list must not stay busy
 }
 
 BOOL CTALODlg::IsLoaderRunning() const
