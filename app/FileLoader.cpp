@@ -97,7 +97,7 @@ void CTALODlg::LoadFiles()
         dlg.m_ofn.lpstrFile = names.data();
         dlg.m_ofn.nMaxFile = kNameBufferSize;
         if (m_bClosing || dlg.DoModal() != IDOK || m_bClosing) {
-            m_bLoading = false;
+            m_bLoading = false;  // no load begins: the list is free
             return;
         }
 
@@ -127,7 +127,10 @@ void CTALODlg::LoadFiles()
     } catch (...) {
         ReportLoadFailure();
     }
-    if (bStarted) EndLoading();
+    if (bStarted)
+        EndLoading();
+    else
+        m_bLoading = false;  // failed before a load began: the list is free
 }
 
 void CTALODlg::ReportLoadFailure()
