@@ -72,7 +72,11 @@ void CTALODlg::OnAddFiles()
         delete m_pLoadThread;
         m_pLoadThread = NULL;
     }
-    AfxBeginOwnedThread(LoadFilesThreadProc, this, [this](CWinThread* pThread) { m_pLoadThread = pThread; });
+    // Set before the loader starts, so that a stop that comes while its
+    // dialog is shown (an Add, the close) holds: the loader never sets it.
+    m_bLoading = true;
+    if (!AfxBeginOwnedThread(LoadFilesThreadProc, this, [this](CWinThread* pThread) { m_pLoadThread = pThread; }))
+        m_bLoading = false;  // no loader: the list must not stay busy
 }
 
 BOOL CTALODlg::IsLoaderRunning() const
@@ -92,7 +96,10 @@ void CTALODlg::LoadFiles()
         names[0] = 0;
         dlg.m_ofn.lpstrFile = names.data();
         dlg.m_ofn.nMaxFile = kNameBufferSize;
-        if (m_bClosing || dlg.DoModal() != IDOK || m_bClosing) return;
+        if (m_bClosing || dlg.DoModal() != IDOK || m_bClosing) {
+            m_bLoading = false;  // no load begins: the list is free
+            return;
+        }
 
         m_wndList.SetRedraw(FALSE);
         bStarted = true;
@@ -120,7 +127,10 @@ void CTALODlg::LoadFiles()
     } catch (...) {
         ReportLoadFailure();
     }
-    if (bStarted) EndLoading();
+    if (bStarted)
+        EndLoading();
+    else
+        m_bLoading = false;  // failed before a load began: the list is free
 }
 
 void CTALODlg::ReportLoadFailure()
@@ -138,7 +148,6 @@ void CTALODlg::BeginLoading()
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) pSysMenu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     // No header click may reorder the rows while a load adds them.
     m_wndList.LockHeaderSort(TRUE);
-    m_bLoading = true;
 }
 
 // The end of a load, complete or not: every step runs whatever happened

@@ -54,10 +54,13 @@ void CTALODlg::StopLoader()
 {
     if (!IsLoaderRunning()) return;
     CProcessing::StopLoading();
-    ::EnumThreadWindows(m_pLoadThread->m_nThreadID, EndLoaderDialog, 0);
-    // The loader reaches this thread's windows through sent messages, so they
-    // are served while it finishes.
-    AfxWaitServingSentMessages(m_pLoadThread->m_hThread);
+    // Its dialogs are ended until it has ended: one it shows after a round
+    // (the open-file dialog still being made, an error box) would otherwise
+    // wait for a user. The loader reaches this thread's windows through sent
+    // messages, so they are served meanwhile.
+    do {
+        ::EnumThreadWindows(m_pLoadThread->m_nThreadID, EndLoaderDialog, 0);
+    } while (!AfxWaitServingSentMessages(m_pLoadThread->m_hThread, FALSE, 50) && IsLoaderRunning());
 }
 
 void CTALODlg::SaveListState()

@@ -18,14 +18,16 @@ BOOL CTALODlg::LoadSettings()
 
 BOOL CTALODlg::SaveSettings()
 {
+    BOOL bSaved = FALSE;
     try {
-        WriteSettingsFile(GetSettingsFilePath());
+        bSaved = WriteSettingsFile(GetSettingsFilePath());
     } catch (CException* e) {
         e->Delete();
-        AfxMessageBox(L"An error occurred while saving settings!", MB_ICONERROR);
-        return FALSE;
     }
-    return TRUE;
+    // A save that fails loses the session's options: the user is told, as
+    // for an exception.
+    if (!bSaved) AfxMessageBox(L"An error occurred while saving settings!", MB_ICONERROR);
+    return bSaved;
 }
 
 void CTALODlg::UpdateEncoderStatus()

@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "PathsAndChoices.h"
 #include "Settings.h"
 
 namespace {
@@ -113,6 +114,12 @@ BOOL ReadSettingsText(LPCWSTR pszPath, CString* pText, BOOL* pbUtf16)
 // leaves the old file whole instead of a cut one.
 BOOL ReplaceWithUtf16File(LPCWSTR pszPath, const CString& strText)
 {
+    // Windows refuses to replace a read-only file; Wine's MoveFileEx does not.
+    const DWORD dwAttributes = ::GetFileAttributesW(pszPath);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY)) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     const CString strTemp = CString(pszPath) + L".new";
     CFile file;
     if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite)) return FALSE;
@@ -244,7 +251,8 @@ void ReadSettingsFile(LPCWSTR pszPath)
     const CString strDefault = GetDefaultOutputFolder();
     WCHAR szFolder[1024];
     ::GetPrivateProfileStringW(kOutput, L"DesDir", strDefault, szFolder, 1024, pszPath);
-    g_strOutputFolder = StoredOutputFolder(szFolder);
+    // An empty value names no folder at all: it counts as missing.
+    g_strOutputFolder = StoredOutputFolder(szFolder[0] ? CString(szFolder) : strDefault);
 }
 
 BOOL WriteSettingsFile(LPCWSTR pszPath)
@@ -270,10 +278,13 @@ CString FormatEncoderStatus(int nFreq, int nLameChannel, int nLameBits)
 {
     CString strText(L"MP3:  ");
     const int nBitrate = nLameBits >= 0 && nLameBits < BITRATE_COUNT ? g_nBitrates[nLameBits] : 0;
-    if (nFreq <= 0 || nFreq >= SAMPLE_RATE_COUNT)
+    if (nFreq <= 0 || nFreq >= SAMPLE_RATE_COUNT) {
         strText.AppendFormat(L"CBR %3d kbps; Automatic Frequency;", nBitrate);
-    else
-        strText.AppendFormat(L"CBR %3d kbps; %5d Hz;", nBitrate, g_nSampleRates[nFreq]);
+    } else {
+        // The bitrate the MP3 gets: LAME keeps to what the frequency allows.
+        const int nRate = g_nSampleRates[nFreq];
+        strText.AppendFormat(L"CBR %3d kbps; %5d Hz;", EncodedBitrate(nRate, nBitrate), nRate);
+    }
     static const wchar_t* const kChannels[] = {L" Automatic Channel;", L" Mono;", L" Stereo;"};
     if (nLameChannel >= 0 && nLameChannel <= 2) strText += kChannels[nLameChannel];
     return L"  " + strText;

@@ -19,12 +19,14 @@ CString GetSettingsFilePath();
 BOOL CreateSettingsFile(LPCWSTR pszPath, CFileException* pError);
 
 // Reads every key into the settings variables; a missing key, or a value that
-// is not a number or lies outside its range, gives that key's default. The
-// output folder is brought to the form the options dialog stores. Raises
-// what the string operations raise (CMemoryException).
+// is not a number or lies outside its range, gives that key's default (an
+// empty output folder too). The output folder is brought to the form the
+// options dialog stores. Raises what the string operations raise
+// (CMemoryException).
 void ReadSettingsFile(LPCWSTR pszPath);
 // Writes the five settings, as UTF-16, keeping the file's other lines; the
-// file is replaced whole or not at all (FALSE: it stays as it was).
+// file is replaced whole or not at all (FALSE: it stays as it was). A
+// read-only file is not replaced.
 BOOL WriteSettingsFile(LPCWSTR pszPath);
 
 // A decimal integer as the file holds it (blanks around, an optional sign);
@@ -38,5 +40,6 @@ CString WithTrailingBackslash(const CString& strFolder);
 // backslash.
 CString StoredOutputFolder(const CString& strFolder);
 
-// "  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;" and the like.
+// "  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;" and the like;
+// with a chosen frequency, the bitrate that the MP3 gets at it.
 CString FormatEncoderStatus(int nFreq, int nLameChannel, int nLameBits);

@@ -62,9 +62,10 @@ public:
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
     CReBarCtrl m_wndReBar;
-    // The file loader's keep-going flag: set when a load begins, cleared to
-    // stop it after the file it is adding (by the busy box, a new Add and the
-    // close). Shared with the loader thread (sequentially consistent).
+    // The file loader's keep-going flag: set by the Add command before its
+    // loader starts, cleared when the load ends or its dialog is cancelled,
+    // and to stop it after the file it is adding (by the busy box, a new Add
+    // and the close). Shared with the loader thread (sequentially consistent).
     std::atomic<bool> m_bLoading{false};
     // Set on the UI thread while rows are removed or all selected, so that
     // the list's per-row notifications do not each rebuild the selection text.

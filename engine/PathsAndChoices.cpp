@@ -4,7 +4,9 @@
 
 #include <shlwapi.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <cwchar>
 
 BOOL CreateFolderPath(LPCWSTR pszPath)
@@ -74,6 +76,23 @@ int GetAutoSampleRate(int nSourceRate)
     for (int i = 1; i < SAMPLE_RATE_COUNT; ++i)
         if (UINT(g_nSampleRates[i]) >= UINT(nSourceRate)) return g_nSampleRates[i];
     return g_nSampleRates[SAMPLE_RATE_COUNT - 1];
+}
+
+int EncodedBitrate(int nSampleRate, int nKbps)
+{
+    // LAME's layer III tables.
+    static const int kMpeg1[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const int kMpeg2[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const int kMpeg25[] = {8, 16, 24, 32, 40, 48, 56, 64};
+    auto nearest = [nKbps](const int* pFirst, const int* pEnd) {
+        int nBest = *pFirst;
+        for (const int* p = pFirst + 1; p != pEnd; ++p)
+            if (std::abs(*p - nKbps) < std::abs(nBest - nKbps)) nBest = *p;
+        return nBest;
+    };
+    if (nSampleRate >= 32000) return nearest(std::begin(kMpeg1), std::end(kMpeg1));
+    if (nSampleRate >= 16000) return nearest(std::begin(kMpeg2), std::end(kMpeg2));
+    return nearest(std::begin(kMpeg25), std::end(kMpeg25));
 }
 
 char* AllocAnsiString(LPCWSTR pszText)

@@ -30,6 +30,12 @@ CString MakeUniquePath(CString strPath);
 // the first table frequency not below the source's, else 44100 Hz.
 int GetAutoSampleRate(int nSourceRate);
 
+// The bitrate in kbit/s of a constant-bitrate MP3 of this frequency asked
+// for nKbps: LAME takes the nearest that the frequency's MPEG version allows
+// (MPEG-1 from 32,000 Hz: 32-320; MPEG-2 from 16,000 Hz: 8-160; MPEG-2.5
+// below: 8-64), the lower of two as near.
+int EncodedBitrate(int nSampleRate, int nKbps);
+
 // A new ANSI copy of a wide string; an empty one for NULL or a string that does
 // not fit two bytes a character. Free with delete[].
 char* AllocAnsiString(LPCWSTR pszText);

@@ -287,6 +287,82 @@ TEST(FileList, AddDuringALoadWaitsForItsEnd)
     EXPECT_EQ(q.RowCount(), rows);
 }
 
+namespace {
+
+// The open-file dialog of the process: shown or not yet, NULL when there is none.
+HWND FileDialogOf(DWORD processId, bool* pVisible)
+{
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{processId, NULL};
+    ::EnumWindows(
+        [](HWND h, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(h, &pid);
+            if (pid != s->pid || !(::GetDlgItem(h, 1148) || ::GetDlgItem(h, 1152))) return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (pVisible) *pVisible = search.found && ::IsWindowVisible(search.found);
+    return search.found;
+}
+
+void CALLBACK NoReply(HWND, UINT, ULONG_PTR, LRESULT) {}
+
+}  // namespace
+
+// An Add that reaches the window while the previous Add's open-file dialog is
+// shown (sent by a tool: the window takes no input then) stops that load
+// before its first file, as an Add during a load does: the dialog's choice
+// adds nothing, and the new dialog follows.
+TEST(FileList, AddWhileTheDialogIsShownStopsThatLoad)
+{
+    Folder few;
+    few.Add(L"short.wma", L"a.wma");
+    few.Add(L"short.wma", L"b.wma");
+    Quillary q;
+    q.app.Command(ID_FILE_ADD);
+    bool visible = false;
+    ASSERT_TRUE(WaitUntil([&] { return FileDialogOf(q.app.ProcessId(), &visible) && visible; }));
+    // Sent messages are handled in their order, and the Add's wait for the
+    // loader serves them: once the second send returns, the Add is waiting.
+    ASSERT_TRUE(::SendMessageCallbackW(q.main, WM_COMMAND, ID_FILE_ADD, 0, NoReply, 0));
+    DWORD_PTR result = 0;
+    ASSERT_NE(::SendMessageTimeoutW(q.main, WM_NULL, 0, 0, SMTO_NORMAL, kWaitTimeout, &result), 0);
+    q.app.ChooseFiles(few.Path(), few.Names());
+    // The second dialog shows once the first load has ended.
+    ASSERT_TRUE(WaitUntil([&] { return FileDialogOf(q.app.ProcessId(), &visible) && visible; }));
+    EXPECT_EQ(q.RowCount(), 0) << "the stopped load added its files";
+    q.app.CancelFileDialog();
+    EXPECT_TRUE(WaitUntil([&] { return q.Title() == L"Quillary"; }));
+    EXPECT_EQ(q.RowCount(), 0);
+    EXPECT_EQ(q.Close(), 1u);
+}
+
+// A close that comes while the Add command's open-file dialog is being made
+// (its window exists and is not shown yet) ends that dialog once it shows,
+// rather than waiting for a user to answer it.
+TEST(FileList, CloseWhileTheDialogIsBeingMadeEndsIt)
+{
+    Quillary q;
+    bool caught = false;
+    for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+        q.app.Command(ID_FILE_ADD);
+        bool visible = false;
+        ASSERT_TRUE(WaitUntil([&] { return FileDialogOf(q.app.ProcessId(), &visible) != NULL; }));
+        caught = !visible;
+        if (!caught) q.app.CancelFileDialog();  // too late to catch it: again
+    }
+    ASSERT_TRUE(caught) << "the dialog was never seen before it showed";
+    q.app.Close();
+    const DWORD exitCode = q.app.WaitForExit();
+    EXPECT_EQ(exitCode, 1u) << "the close waits behind the dialog";
+    if (exitCode == DWORD(STILL_ACTIVE)) q.app.CancelFileDialog();
+}
+
 TEST(FileList, RenameOnDisk)
 {
     Folder folder;

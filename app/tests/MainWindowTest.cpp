@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -442,4 +443,62 @@ TEST(MainWindow, ExitCommandClosesLikeTheCloseBox)
     q.app.Command(ID_PROGRAM_EXIT);
     EXPECT_EQ(q.app.WaitForExit(), 1u);
     EXPECT_EQ(SettingsLines(), DefaultSettingsLines(DefaultOutputFolder()));
+}
+
+// A close whose save cannot replace "Config.ini" says so and keeps the old
+// file as it was: a folder where the new file would be written, a read-only
+// file (which Windows refuses to replace), the settings folder replaced by a
+// file while the program runs.
+TEST(MainWindow, FailedSaveIsShownAndKeepsTheOldFile)
+{
+    const std::wstring file = SettingsFile();
+    const std::wstring folder = file.substr(0, file.rfind(L'\\'));
+    const std::wstring moved = folder + L".moved";
+    const std::string old = Utf16FileBytes(L"[MP3]\r\nLameBits=14\r\n");
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::wstring keptAt;  // where the old file is afterwards
+        DWORD readOnly;       // its read-only attribute then
+    } const cases[] = {
+        {"a folder in the way", [&] { ASSERT_TRUE(::CreateDirectoryW((file + L".new").c_str(), NULL)); }, file, 0},
+        {"read-only", [&] { ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY)); }, file,
+         FILE_ATTRIBUTE_READONLY},
+        {"folder replaced by a file",
+         [&] {
+             ASSERT_TRUE(::MoveFileW(folder.c_str(), moved.c_str()));
+             ASSERT_TRUE(WriteWholeFile(folder, "not a folder"));
+         },
+         moved + L"\\Config.ini", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteSettingsBytes(old));
+        Quillary q;
+        EXPECT_EQ(Narrow(q.Pane(2)), "  MP3:  CBR 224 kbps; Automatic Frequency; Automatic Channel;");
+        c.breakIt();
+        q.app.Close();
+        bool boxShown = false;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND h : q.app.TopLevelWindows())
+                if (!FindDescendant(h, IDC_FILE_LIST)) boxShown = true;
+            return boxShown || q.app.WaitForExit(0) != DWORD(STILL_ACTIVE);
+        }));
+        ASSERT_TRUE(boxShown) << "the close ended without a word";
+        const MessageBoxInfo box = q.app.WaitForMessageBox();
+        EXPECT_EQ(Narrow(box.text), "An error occurred while saving settings!");
+        EXPECT_EQ(Narrow(box.caption), "Quillary");
+        q.app.Answer(box, IDOK);
+        EXPECT_EQ(q.app.WaitForExit(), 1u);
+        EXPECT_EQ(ReadWholeFile(c.keptAt), old);
+        EXPECT_EQ(::GetFileAttributesW(c.keptAt.c_str()) & FILE_ATTRIBUTE_READONLY, c.readOnly);
+
+        // Mended for the next case.
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::RemoveDirectoryW((file + L".new").c_str());
+        if (::GetFileAttributesW(moved.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            ASSERT_TRUE(::DeleteFileW(folder.c_str()));
+            ASSERT_TRUE(::MoveFileW(moved.c_str(), folder.c_str()));
+        }
+    }
 }

@@ -138,28 +138,54 @@ TEST(Options, OkStoresTheChoicesAndTheChosenFolder)
     EXPECT_EQ(SettingsLines(), expected);
 }
 
-TEST(Options, AnEmptyFolderIsRefusedUntilOneIsChosen)
+// With a chosen frequency the status bar names the bitrate the MP3 will get
+// there (LAME takes the nearest that the frequency allows); with the
+// automatic frequency, the one chosen. The stored choice stays as chosen.
+TEST(Options, StatusNamesTheBitrateTheFrequencyAllows)
+{
+    Quillary q;
+    const struct {
+        int freq, channel, bits;
+        const wchar_t* status;
+    } cases[] = {
+        {3, 0, 12, L"  MP3:  CBR  64 kbps; 12000 Hz; Automatic Channel;"},
+        {4, 2, 16, L"  MP3:  CBR 160 kbps; 16000 Hz; Stereo;"},
+        {8, 1, 0, L"  MP3:  CBR  32 kbps; 44100 Hz; Mono;"},
+        {0, 2, 16, L"  MP3:  CBR 320 kbps; Automatic Frequency; Stereo;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.status));
+        Options dlg = OpenOptions(q.app);
+        dlg.Select(c.freq, c.channel, c.bits);
+        dlg.End(IDOK);
+        EXPECT_EQ(Narrow(EncoderStatus(q.app)), Narrow(c.status));
+        EXPECT_EQ(Narrow(q.app.Read().StatusTip(q.app.StatusBar(), 2)), Narrow(c.status));
+        dlg = OpenOptions(q.app);
+        EXPECT_EQ(dlg.Selections(), (std::vector<int>{c.freq, c.channel, c.bits}));
+        dlg.End(IDCANCEL);
+    }
+    EXPECT_EQ(q.Close(), 1u);
+    const std::vector<std::wstring> lines = SettingsLines();
+    for (const wchar_t* line : {L"LameBits=16", L"LameChannel=2", L"Freq=0"})
+        EXPECT_TRUE(HasLine(lines, line)) << Narrow(line);
+}
+
+// An empty "DesDir" names no folder: the dialog shows the default one, and
+// OK takes it without a word.
+TEST(Options, AnEmptyFolderInTheFileIsTheDefaultFolder)
 {
     ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=\r\n[MP3]\r\nLameBits=5\r\n"));
     Quillary q;
     const Options dlg = OpenOptions(q.app);
-    EXPECT_EQ(dlg.Folder(), L"");
-    dlg.Click(IDOK);
-    const MessageBoxInfo box = q.app.WaitForMessageBox();
-    EXPECT_EQ(Narrow(box.text), "Invalidate Output Folder!");
-    EXPECT_EQ(Narrow(box.caption), "Quillary");
-    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
-    q.app.Answer(box, IDOK);
-    ASSERT_TRUE(q.app.WaitForNoMessageBox());
-    EXPECT_TRUE(::IsWindowVisible(dlg.hwnd));  // the dialog stays open
-
-    dlg.Browse(L"C:\\");
+    EXPECT_EQ(Narrow(dlg.Folder()), Narrow(DefaultOutputFolder()));
     dlg.Select(0, 1, 5);
     dlg.End(IDOK);
+    EXPECT_TRUE(q.app.TopLevelWindows() == std::vector<HWND>{q.main}) << "a message box";
     EXPECT_EQ(Narrow(EncoderStatus(q.app)), "  MP3:  CBR  48 kbps; Automatic Frequency; Mono;");
     EXPECT_EQ(q.Close(), 1u);
     const std::vector<std::wstring> lines = SettingsLines();
-    for (const wchar_t* line : {L"DesDir=C:\\", L"LameBits=5", L"LameChannel=1", L"Freq=0"})
+    for (const std::wstring& line : {L"DesDir=" + DefaultOutputFolder(), std::wstring(L"LameBits=5"),
+                                     std::wstring(L"LameChannel=1"), std::wstring(L"Freq=0")})
         EXPECT_TRUE(HasLine(lines, line)) << Narrow(line);
 }
 

@@ -16,6 +16,19 @@ using namespace testing_support;
 namespace {
 
 
+// The prefix's music folder, the default output folder, links to the host
+// user's home: a folder of the prefix's own takes its place, so that what is
+// written there stays in the test's prefix.
+void MakeDefaultFolderLocal()
+{
+    std::string unix = UnixPath(DefaultOutputFolder());
+    while (unix.size() > 1 && unix.back() == '/') unix.pop_back();
+    const HostResult made = RunHost("if [ -L " + ShellQuote(unix) + " ]; then rm " + ShellQuote(unix) +
+                                    "; fi; mkdir -p " + ShellQuote(unix));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ASSERT_TRUE(FilesIn(DefaultOutputFolder()).empty());
+}
+
 void WriteOutputFolder(const std::wstring& folder)
 {
     ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n"));
@@ -79,7 +92,8 @@ TEST(OutputFolder, DriveRootConvertsLikeAnyFolder)
 }
 
 // "DesDir" without its trailing backslash, or with forward slashes: the MP3
-// goes into that folder, not beside it.
+// goes into that folder, not beside it. An empty "DesDir" names no folder:
+// the MP3 goes into the default one.
 TEST(OutputFolder, HandEditedFolderInConfigIni)
 {
     TempDir in(L"in"), out(L"out");
@@ -92,7 +106,9 @@ TEST(OutputFolder, HandEditedFolderInConfigIni)
     } cases[] = {
         {out.Path() + L"Music", out.Path() + L"Music\\"},
         {forward, out.Path() + L"Slashed\\"},
+        {L"", DefaultOutputFolder()},
     };
+    ASSERT_NO_FATAL_FAILURE(MakeDefaultFolderLocal());
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.stored));
         WriteOutputFolder(c.stored);

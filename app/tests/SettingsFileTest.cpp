@@ -52,6 +52,8 @@ protected:
 
 }  // namespace
 
+// With a chosen frequency the text names the bitrate the MP3 gets there;
+// with the automatic one, the bitrate asked for.
 TEST(EncoderStatus, TextForEachKindOfSetting)
 {
     struct Case {
@@ -59,9 +61,14 @@ TEST(EncoderStatus, TextForEachKindOfSetting)
         const wchar_t* text;
     } cases[] = {
         {0, 0, 11, L"  MP3:  CBR 128 kbps; Automatic Frequency; Automatic Channel;"},
+        {0, 2, 16, L"  MP3:  CBR 320 kbps; Automatic Frequency; Stereo;"},
+        {0, 1, 0, L"  MP3:  CBR   8 kbps; Automatic Frequency; Mono;"},
         {1, 1, 0, L"  MP3:  CBR   8 kbps;  8000 Hz; Mono;"},
         {8, 2, 16, L"  MP3:  CBR 320 kbps; 44100 Hz; Stereo;"},
-        {5, 3, 13, L"  MP3:  CBR 192 kbps; 22050 Hz;"},
+        {5, 3, 13, L"  MP3:  CBR 160 kbps; 22050 Hz;"},                    // 192 asked
+        {3, 0, 12, L"  MP3:  CBR  64 kbps; 12000 Hz; Automatic Channel;"},  // 160 asked
+        {4, 2, 16, L"  MP3:  CBR 160 kbps; 16000 Hz; Stereo;"},             // 320 asked
+        {7, 1, 0, L"  MP3:  CBR  32 kbps; 32000 Hz; Mono;"},                // 8 asked
     };
     for (const Case& c : cases)
         EXPECT_EQ(Narrow(static_cast<LPCWSTR>(FormatEncoderStatus(c.freq, c.channel, c.bits))), Narrow(c.text));
@@ -123,9 +130,14 @@ TEST_F(SettingsFileTest, ValuesOutsideTheirRangeTakeTheDefault)
 
 TEST_F(SettingsFileTest, OutputFolderAsStoredAndCutAt1023Characters)
 {
-    WriteBytes(m_path, "[OUTPUT]\r\nDesDir=\r\n");
-    ReadSettingsFile(m_path.c_str());
-    EXPECT_TRUE(g_strOutputFolder.IsEmpty());
+    // An empty value names no folder: it counts as missing.
+    for (const char* empty : {"DesDir=", "DesDir=   ", " DesDir = "}) {
+        g_strOutputFolder = L"D:\\Before\\";
+        WriteBytes(m_path, std::string("[OUTPUT]\r\n") + empty + "\r\n");
+        ReadSettingsFile(m_path.c_str());
+        EXPECT_EQ(Narrow(static_cast<LPCWSTR>(g_strOutputFolder)), Narrow(static_cast<LPCWSTR>(GetDefaultOutputFolder())))
+            << empty;
+    }
 
     const std::string longFolder = "D:\\" + std::string(1100, 'a');
     WriteBytes(m_path, "[OUTPUT]\r\nDesDir=" + longFolder + "\r\n");
@@ -219,15 +231,34 @@ TEST_F(SettingsFileTest, SaveOnAFullDiskKeepsTheOldFileWhole)
 }
 
 // Where no disk can be filled: a save whose new file cannot be written (a
-// folder holds its name) keeps the old file as it was.
+// folder holds its name), or that would replace a read-only file (which
+// Windows refuses), fails and keeps the old file as it was.
 TEST_F(SettingsFileTest, SaveThatCannotWriteKeepsTheOldFile)
 {
     const std::string old = "[OUTPUT]\r\nFilter=7\r\n[MP3]\r\nLameBits=3\r\n";
-    WriteBytes(m_path, old);
-    ASSERT_TRUE(::CreateDirectoryW((m_path + L".new").c_str(), NULL));
-    g_nLameBits = 14;
-    EXPECT_FALSE(WriteSettingsFile(m_path.c_str()));
-    EXPECT_EQ(ReadWholeFile(m_path), old);
+    const std::wstring temp = m_path + L".new";
+    const struct {
+        const char* what;
+        bool folderInTheWay;
+        DWORD attributes;
+    } cases[] = {
+        {"a folder in the way", true, FILE_ATTRIBUTE_NORMAL},
+        {"read-only", false, FILE_ATTRIBUTE_READONLY},
+        {"read-only and hidden", false, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(m_path, old);
+        if (c.folderInTheWay) ASSERT_TRUE(::CreateDirectoryW(temp.c_str(), NULL));
+        ASSERT_TRUE(::SetFileAttributesW(m_path.c_str(), c.attributes));
+        g_nLameBits = 14;
+        EXPECT_FALSE(WriteSettingsFile(m_path.c_str()));
+        EXPECT_EQ(ReadWholeFile(m_path), old);
+        EXPECT_EQ(::GetFileAttributesW(m_path.c_str()) & FILE_ATTRIBUTE_READONLY, c.attributes & FILE_ATTRIBUTE_READONLY);
+        ::RemoveDirectoryW(temp.c_str());
+        EXPECT_TRUE(testing_support::FilesIn(m_dir.Path()) == std::vector<std::wstring>{L"Config.ini"});
+        ASSERT_TRUE(::SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    }
 }
 
 TEST_F(SettingsFileTest, NewFileHoldsTheSevenLinesInOrder)

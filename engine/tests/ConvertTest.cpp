@@ -2,6 +2,8 @@
 // the MP3 files checked from the outside (ffprobe, their frame headers, and
 // decoding them again).
 #include "EngineTestSupport.h"
+#include "PathsAndChoices.h"
+#include "Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,8 @@ void ExpectFormat(const FormatCase& c, const OneFile& f)
     EXPECT_EQ(info.sampleRate, c.rate);
     EXPECT_EQ(info.channels, c.channels);
     EXPECT_EQ(info.bitRate, c.kbps * 1000);
+    // The status bar's rule gives what LAME gave.
+    EXPECT_EQ(EncodedBitrate(c.rate, g_nBitrates[c.bits]), c.kbps);
     const Mp3Frames frames = ReadMp3Frames(f.mp3);
     EXPECT_EQ(frames.bitrates, std::vector<int>{c.kbps}) << "not a constant bitrate";
     EXPECT_EQ(frames.nSampleRate, c.rate);

@@ -213,6 +213,23 @@ TEST(GetAutoSampleRate, FirstTableRateNotBelowTheSource)
     for (auto& c : cases) EXPECT_EQ(GetAutoSampleRate(c[0]), c[1]) << c[0];
 }
 
+TEST(EncodedBitrate, NearestThatTheFrequencyAllows)
+{
+    const struct {
+        int rate, asked, kbps;
+    } cases[] = {
+        // MPEG-1: 32 to 320.
+        {44100, 8, 32}, {44100, 24, 32}, {44100, 40, 40}, {44100, 128, 128}, {44100, 320, 320}, {32000, 8, 32},
+        {44100, 36, 32}, {44100, 288, 256},  // halfway: the lower
+        // MPEG-2: 8 to 160, with 144.
+        {24000, 320, 160}, {22050, 192, 160}, {16000, 320, 160}, {16000, 8, 8}, {22050, 150, 144},
+        {24000, 160, 160},
+        // MPEG-2.5: 8 to 64.
+        {12000, 160, 64}, {11025, 128, 64}, {8000, 320, 64}, {8000, 80, 64}, {12000, 64, 64}, {8000, 8, 8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EncodedBitrate(c.rate, c.asked), c.kbps) << c.rate << " Hz, " << c.asked;
+}
+
 TEST(AllocAnsiString, CopiesAndTerminates)
 {
     std::unique_ptr<char[]> a(AllocAnsiString(L"C:\\Music\\song.mp3"));

@@ -107,7 +107,7 @@ void AfxEnableControlContainer();
 // threads and programs send to this thread's windows (and painting them with
 // bServePaint), so none of them hangs on this thread. Input and posted
 // messages stay queued until it returns: no command can start inside the
-// wait. FALSE when the wait itself failed.
-BOOL AfxWaitServingSentMessages(HANDLE hObject, BOOL bServePaint = FALSE);
+// wait. FALSE when the wait itself failed or dwMilliseconds passed first.
+BOOL AfxWaitServingSentMessages(HANDLE hObject, BOOL bServePaint = FALSE, DWORD dwMilliseconds = INFINITE);
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);

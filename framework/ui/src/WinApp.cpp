@@ -214,12 +214,18 @@ void OnWindowDestroyed(CWnd* pWnd)
 
 }  // namespace afx
 
-BOOL AfxWaitServingSentMessages(HANDLE hObject, BOOL bServePaint)
+BOOL AfxWaitServingSentMessages(HANDLE hObject, BOOL bServePaint, DWORD dwMilliseconds)
 {
     const DWORD dwWake = QS_SENDMESSAGE | (bServePaint ? QS_PAINT : 0);
     const UINT nPeek = PM_REMOVE | PM_QS_SENDMESSAGE | (bServePaint ? PM_QS_PAINT : 0);
+    const ULONGLONG nEnd = ::GetTickCount64() + dwMilliseconds;
     for (;;) {
-        const DWORD dwWait = ::MsgWaitForMultipleObjects(1, &hObject, FALSE, INFINITE, dwWake);
+        DWORD dwLeft = INFINITE;
+        if (dwMilliseconds != INFINITE) {
+            const ULONGLONG nNow = ::GetTickCount64();
+            dwLeft = nNow < nEnd ? static_cast<DWORD>(nEnd - nNow) : 0;
+        }
+        const DWORD dwWait = ::MsgWaitForMultipleObjects(1, &hObject, FALSE, dwLeft, dwWake);
         if (dwWait == WAIT_OBJECT_0)
             return TRUE;
         if (dwWait != WAIT_OBJECT_0 + 1)

@@ -133,4 +133,12 @@ TEST_F(WaitTest, AFailedWaitReturnsFalse)
     EXPECT_FALSE(AfxWaitServingSentMessages(NULL));
 }
 
+TEST_F(WaitTest, ABoundedWaitEndsUnsignalledWithFalse)
+{
+    EXPECT_FALSE(AfxWaitServingSentMessages(m_hEvent, FALSE, 0));
+    EXPECT_FALSE(AfxWaitServingSentMessages(m_hEvent, FALSE, 50));
+    ::SetEvent(m_hEvent);
+    EXPECT_TRUE(AfxWaitServingSentMessages(m_hEvent, FALSE, 0));
+}
+
 }  // namespace
