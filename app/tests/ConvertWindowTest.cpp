@@ -306,6 +306,49 @@ TEST(Convert, StoppedWhenTheOutputFolderCannotBeMade)
     EXPECT_EQ(::GetFileAttributesW((std::wstring(cwd) + L"\\relative").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// Names with "&" show as they are in the source and destination texts, not
+// as mnemonics (WM_GETTEXT gives the text whatever the style, so the style is
+// read too; build/bin/quillary-progress-ampersand-N.png shows how they draw),
+// and the MP3s carry them.
+TEST(Convert, NamesWithAmpersandShowAsTheyAre)
+{
+    TempDir in(L"in"), out(L"out");
+    WriteSettings(out.Path());
+    const std::vector<std::wstring> stems = {L"Rock & Roll", L"&&&"};
+    for (const std::wstring& stem : stems)
+        ASSERT_TRUE(::CopyFileW(FixturePath(L"long.wma").c_str(), (in / (stem + L".wma")).c_str(), FALSE));
+    Converting q;
+    q.Add(in.Path(), {stems[0] + L".wma", stems[1] + L".wma"});
+    q.app.PressKey(VK_F3);
+    HWND dlg = q.WaitForProgress();
+    for (int id : {IDC_SOURCE_PATH, IDC_DEST_PATH})
+        EXPECT_NE(::GetWindowLongW(::GetDlgItem(dlg, id), GWL_STYLE) & SS_NOPREFIX, 0) << id;
+
+    std::vector<std::wstring> shown;
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        const std::wstring title = L"Converting " + std::to_wstring(n) + L"/2";
+        std::wstring src;
+        ASSERT_TRUE(WaitUntil([&] {
+            src = Converting::Button(dlg, IDC_SOURCE_PATH);
+            return WindowText(dlg) == title && !src.empty() && (shown.empty() || src != shown.back());
+        }, 60000)) << Narrow(WindowText(dlg));
+        q.app.Click(dlg, IDC_PAUSE);
+        ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+        src = Converting::Button(dlg, IDC_SOURCE_PATH);
+        const std::wstring stem = src.substr(in.Path().size(), src.size() - in.Path().size() - 4);
+        EXPECT_EQ(Narrow(src), Narrow(in / (stem + L".wma")));
+        EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_DEST_PATH)), Narrow(out / (stem + L".mp3")));
+        shown.push_back(src);
+        q.app.Screenshot(dlg, L"quillary-progress-ampersand-" + std::to_wstring(n) + L".png");
+        q.app.Click(dlg, IDC_PAUSE);
+    }
+    q.WaitForFinished(dlg);
+    q.app.Click(dlg, IDCANCEL);
+    ASSERT_TRUE(q.WaitForNoProgress());
+    EXPECT_EQ(FilesIn(out.Path()), (std::vector<std::wstring>{L"&&&.mp3", L"Rock & Roll.mp3"}));
+}
+
 // Batches of more files leave no more handles of ended threads behind.
 TEST(Convert, HandlesDoNotGrowWithTheFilesConverted)
 {
