@@ -275,8 +275,9 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
 }
 
 // A folder that cannot be made stops the batch at its first file; the dialog
-// stays with its captions, and Cancel closes it without a question. A
-// relative folder is refused the same way, never made in the current folder.
+// stays with its title, Pause disabled and "Finish", which closes it without
+// a question. A relative folder is refused the same way, never made in the
+// current folder.
 TEST(Convert, StoppedWhenTheOutputFolderCannotBeMade)
 {
     TempDir in(L"in"), tmp(L"tmp");
@@ -294,8 +295,10 @@ TEST(Convert, StoppedWhenTheOutputFolderCannotBeMade)
             const auto log = q.Log(dlg);
             return !log.empty() && log.back()[3] == line;
         })) << "no line " << Narrow(line);
+        EXPECT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDCANCEL) == L"Finish"; }))
+            << Narrow(Converting::Button(dlg, IDCANCEL));
+        EXPECT_FALSE(Converting::Enabled(dlg, IDC_PAUSE));
         EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_PAUSE)), "Pause");
-        EXPECT_EQ(Narrow(Converting::Button(dlg, IDCANCEL)), "Cancel");
         EXPECT_EQ(Narrow(WindowText(dlg)), "Converting 1/1");
         q.app.Click(dlg, IDCANCEL);
         ASSERT_TRUE(q.WaitForNoProgress());
