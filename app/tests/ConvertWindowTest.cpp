@@ -144,11 +144,18 @@ TEST(Convert, AllWithF3TwiceIntoOneFolder)
         for (size_t i = 0; i < log.size(); ++i) EXPECT_EQ(Narrow(log[i][1]), Narrow(Numbered(lastNumber + int(i) + 1)));
         lastNumber += int(log.size());
 
-        // Esc and Enter are swallowed; Finish closes.
+        // Esc is swallowed, and so is Enter on the log (the keys are handled
+        // in order: the dialog is still there for the Tabs after them); Enter
+        // on Finish, or a click, closes.
         q.app.PressKey(VK_ESCAPE, kNoModifier, dlg);
-        q.app.PressKey(VK_RETURN, kNoModifier, dlg);
+        q.app.TabTo(dlg, ::GetDlgItem(dlg, IDC_LOG_LIST));
+        q.app.TypeKey(VK_RETURN);
+        q.app.TabTo(dlg, ::GetDlgItem(dlg, IDCANCEL));
         EXPECT_EQ(q.Progress(), dlg);
-        q.app.Click(dlg, IDCANCEL);
+        if (run == 0)
+            q.app.TypeKey(VK_RETURN);
+        else
+            q.app.Click(dlg, IDCANCEL);
         ASSERT_TRUE(q.WaitForNoProgress());
     }
 
