@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CConvProg, CResizeDlg)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_CONVERT_PROGRESS, &CConvProg::OnConvertProgress)
     ON_MESSAGE(WM_CONVERT_FINISHED, &CConvProg::OnConvertFinished)
+    ON_MESSAGE(WM_CONVERT_STOPPED, &CConvProg::OnConvertStopped)
     ON_MESSAGE(WM_CONVERT_LOG, &CConvProg::OnConvertLog)
     ON_MESSAGE(WM_CONVERT_TEXTS, &CConvProg::OnConvertTexts)
     ON_BN_CLICKED(IDC_PAUSE, &CConvProg::OnPause)
@@ -57,7 +58,10 @@ BOOL CConvProg::OnInitDialog()
         m_ownPlacement.Apply(m_hWnd);
     }
     PostProgress(0.0f, 0.0f);
-    if (!StartConvertThread()) AddLogLine(L"Cannot start the conversion.", short(LOG_ERROR));
+    if (!StartConvertThread()) {
+        AddLogLine(L"Cannot start the conversion.", short(LOG_ERROR));
+        ShowStopped();
+    }
     return TRUE;
 }
 
@@ -121,8 +125,10 @@ LRESULT CConvProg::OnConvertTexts(WPARAM, LPARAM)
 
 void CConvProg::OnDestroy()
 {
-    // No thread of the batch runs any more; what it made that the window
-    // never took goes with the window.
+    // Every way out has ended the run by now; should the modal loop end
+    // otherwise (a WM_QUIT), no thread of the batch outlives the dialog.
+    EndRun();
+    // What the batch made that the window never took goes with the window.
     DiscardReports();
     CResizeDlg::OnDestroy();
     m_ownPlacement.Save(m_hWnd, kProgressPlacementKey, L"Position");  // a failed save is not worth a word
@@ -130,9 +136,25 @@ void CConvProg::OnDestroy()
 
 BOOL CConvProg::PreTranslateMessage(MSG* pMsg)
 {
-    // Esc and Enter neither cancel nor close the dialog.
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) return TRUE;
+    // Esc and Enter neither cancel nor close the dialog; Enter presses the
+    // focused push button, once per stroke (bit 30: the key was down already).
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) {
+        if (pMsg->wParam == VK_RETURN && !(pMsg->lParam & (1 << 30))) PressPushButton(pMsg->hwnd);
+        return TRUE;
+    }
     return CResizeDlg::PreTranslateMessage(pMsg);
+}
+
+void CConvProg::PressPushButton(HWND hWnd)
+{
+    if (::GetParent(hWnd) != m_hWnd || !::IsWindowEnabled(hWnd)) return;
+    if (!(::SendMessageW(hWnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) return;
+    SendMessage(WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hWnd), BN_CLICKED), reinterpret_cast<LPARAM>(hWnd));
+}
+
+void CConvProg::OnOK()
+{
+    if (!m_bRunning) OnBnClickedCancel();
 }
 
 LRESULT CConvProg::OnConvertFinished(WPARAM, LPARAM)
@@ -155,6 +177,24 @@ LRESULT CConvProg::OnConvertFinished(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CConvProg::OnConvertStopped(WPARAM, LPARAM)
+{
+    // The worker ended a run that did not run through. One that Cancel or a
+    // close ended goes with the dialog; one that a failure stopped stays to be read.
+    if (!m_bEnding) ShowStopped();
+    return 0;
+}
+
+void CConvProg::ShowStopped()
+{
+    if (CWnd* pPause = GetDlgItem(IDC_PAUSE)) {
+        // A disabled button keeps the focus but takes no key: the focus goes to Finish.
+        if (::GetFocus() == pPause->GetSafeHwnd()) GotoDlgCtrl(GetDlgItem(IDCANCEL));
+        pPause->EnableWindow(FALSE);
+    }
+    SetDlgItemText(IDCANCEL, L"Finish");
+}
+
 void CConvProg::OnPause()
 {
     if (m_bRunning) {
@@ -175,8 +215,9 @@ void CConvProg::ShowPauseCaption()
 void CConvProg::OnBnClickedCancel()
 {
     // The close box and Cancel again while the question is open: it is
-    // answered once, and no second question outlives the dialog.
-    if (m_bAsking) return;
+    // answered once, and no second question outlives the dialog. A click
+    // sent while EndRun waits for the threads finds the dialog on its way out.
+    if (m_bAsking || m_bEnding) return;
     if (m_bRunning && !ConfirmCancel()) return;
     EndRun();
     EndDialog(0);
@@ -198,6 +239,7 @@ BOOL CConvProg::ConfirmCancel()
 
 void CConvProg::EndRun()
 {
+    m_bEnding = TRUE;
     if (m_bRunning) StopBatch();
     // The dialog and its task list go with Convert's stack frame: no thread
     // of the batch may outlive it.

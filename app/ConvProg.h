@@ -47,14 +47,22 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
+    // No button of the dialog is IDOK, yet a WM_COMMAND may name it: during
+    // the run it does nothing, after it it is Finish.
+    void OnOK() override;
 
 private:
     BOOL m_bAsking = FALSE;  // the Cancel question is open
+    BOOL m_bEnding = FALSE;  // EndRun has begun: the dialog ends, or the program
 
     void SetUpLog();
     void AnchorControls();
     void StopBatch();
     void ShowPauseCaption();
+    // After a run that a failure stopped: Pause disabled, "Finish".
+    void ShowStopped();
+    // Enter on a push button of the dialog presses it, as Space does.
+    void PressPushButton(HWND hWnd);
     // Asks whether to cancel; on No the run goes on paused or not, as before.
     BOOL ConfirmCancel();
     void ShowTimesAndSpeeds(float fCurrent, float fOverall);
@@ -76,6 +84,7 @@ private:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnConvertProgress(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnConvertFinished(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnConvertStopped(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnConvertLog(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnConvertTexts(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPause();

@@ -76,6 +76,9 @@ void CResizeDlg::OnSize(UINT nType, int cx, int cy)
             HDWP h = ::BeginDeferWindowPos(static_cast<int>(m_vecLayout.size()));
             for (LayoutItem& item : m_vecLayout) h = Reposition(item, h, edges, now);
             if (h) ::EndDeferWindowPos(h);
+            // A moved control would show the bits copied from its old place,
+            // and the dialog the old edges of the controls that grew.
+            ::RedrawWindow(m_hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
         m_rcLastClient = now;
     }

@@ -22,6 +22,7 @@
 #define WM_CONVERT_LOG (WM_USER + 101)       // take the log lines made since (TakeLogLines)
 #define WM_CONVERT_FINISHED (WM_USER + 105)  // every task of the batch ran
 #define WM_CONVERT_TEXTS (WM_USER + 106)     // take the worker's title and paths (TakeTexts)
+#define WM_CONVERT_STOPPED (WM_USER + 107)   // the worker ended a run that did not run through
 
 // Kinds of log lines.
 constexpr LPARAM LOG_INFO = 0;

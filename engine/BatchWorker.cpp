@@ -65,7 +65,7 @@ void CBatchRunState::ConvertTasks()
         if (!EnsureOutputFolder(strFolder)) {
             PostConvertLogF(LOG_ERROR, L"Fail to create folder %s !", (LPCWSTR)strFolder);
             m_bRunning = FALSE;
-            return;
+            break;
         }
         if (PathFileExistsW(task.m_strDstPath)) task.m_strDstPath = MakeUniquePath(task.m_strDstPath);
 
@@ -103,5 +103,7 @@ void CBatchRunState::ConvertTasks()
                             double(Speed(m_fDoneSeconds, fSeconds)));
         }
         wnd.PostMessage(WM_CONVERT_FINISHED, 0, 0);
+    } else {
+        wnd.PostMessage(WM_CONVERT_STOPPED, 0, 0);  // after the lines of the stop
     }
 }

@@ -468,4 +468,17 @@ std::wstring AppDriver::Screenshot(HWND hWnd, const std::wstring& name) const
     return file;
 }
 
+void AppDriver::TabTo(HWND hTop, HWND hTarget) const
+{
+    BringToForeground(hTop);
+    // A round of the tab order ends at the first stop again; no dialog here has 32.
+    for (int nStroke = 0; nStroke < 32; ++nStroke) {
+        const HWND hBefore = FocusWindow();
+        if (hBefore == hTarget) return;
+        TypeKey(VK_TAB);
+        if (!WaitUntil([&] { return FocusWindow() != hBefore; })) break;
+    }
+    throw std::runtime_error("Tab does not reach the window");
+}
+
 }  // namespace testing_support

@@ -137,6 +137,10 @@ public:
     // programs' folder (build/bin) as name; the file's Windows path.
     std::wstring Screenshot(HWND hWnd, const std::wstring& name) const;
 
+    // Tab key strokes to hTop, brought to the foreground first, until hTarget
+    // has the keyboard focus, as a user moves it there; throws when it never gets it.
+    void TabTo(HWND hTop, HWND hTarget) const;
+
 private:
     HWND Main(HWND hTarget) const;
     // A visible "#32770" window of the process that `is` accepts; throws,

@@ -144,11 +144,18 @@ TEST(Convert, AllWithF3TwiceIntoOneFolder)
         for (size_t i = 0; i < log.size(); ++i) EXPECT_EQ(Narrow(log[i][1]), Narrow(Numbered(lastNumber + int(i) + 1)));
         lastNumber += int(log.size());
 
-        // Esc and Enter are swallowed; Finish closes.
+        // Esc is swallowed, and so is Enter on the log (the keys are handled
+        // in order: the dialog is still there for the Tabs after them); Enter
+        // on Finish, or a click, closes.
         q.app.PressKey(VK_ESCAPE, kNoModifier, dlg);
-        q.app.PressKey(VK_RETURN, kNoModifier, dlg);
+        q.app.TabTo(dlg, ::GetDlgItem(dlg, IDC_LOG_LIST));
+        q.app.TypeKey(VK_RETURN);
+        q.app.TabTo(dlg, ::GetDlgItem(dlg, IDCANCEL));
         EXPECT_EQ(q.Progress(), dlg);
-        q.app.Click(dlg, IDCANCEL);
+        if (run == 0)
+            q.app.TypeKey(VK_RETURN);
+        else
+            q.app.Click(dlg, IDCANCEL);
         ASSERT_TRUE(q.WaitForNoProgress());
     }
 
@@ -277,8 +284,9 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
 }
 
 // A folder that cannot be made stops the batch at its first file; the dialog
-// stays with its captions, and Cancel closes it without a question. A
-// relative folder is refused the same way, never made in the current folder.
+// stays with its title, Pause disabled and "Finish", which closes it without
+// a question. A relative folder is refused the same way, never made in the
+// current folder.
 TEST(Convert, StoppedWhenTheOutputFolderCannotBeMade)
 {
     TempDir in(L"in"), tmp(L"tmp");
@@ -296,8 +304,10 @@ TEST(Convert, StoppedWhenTheOutputFolderCannotBeMade)
             const auto log = q.Log(dlg);
             return !log.empty() && log.back()[3] == line;
         })) << "no line " << Narrow(line);
+        EXPECT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDCANCEL) == L"Finish"; }))
+            << Narrow(Converting::Button(dlg, IDCANCEL));
+        EXPECT_FALSE(Converting::Enabled(dlg, IDC_PAUSE));
         EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_PAUSE)), "Pause");
-        EXPECT_EQ(Narrow(Converting::Button(dlg, IDCANCEL)), "Cancel");
         EXPECT_EQ(Narrow(WindowText(dlg)), "Converting 1/1");
         q.app.Click(dlg, IDCANCEL);
         ASSERT_TRUE(q.WaitForNoProgress());
@@ -306,6 +316,49 @@ TEST(Convert, StoppedWhenTheOutputFolderCannotBeMade)
     wchar_t cwd[MAX_PATH];
     ASSERT_NE(::GetCurrentDirectoryW(MAX_PATH, cwd), 0u);
     EXPECT_EQ(::GetFileAttributesW((std::wstring(cwd) + L"\\relative").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Names with "&" show as they are in the source and destination texts, not
+// as mnemonics (WM_GETTEXT gives the text whatever the style, so the style is
+// read too; build/bin/quillary-progress-ampersand-N.png shows how they draw),
+// and the MP3s carry them.
+TEST(Convert, NamesWithAmpersandShowAsTheyAre)
+{
+    TempDir in(L"in"), out(L"out");
+    WriteSettings(out.Path());
+    const std::vector<std::wstring> stems = {L"Rock & Roll", L"&&&"};
+    for (const std::wstring& stem : stems)
+        ASSERT_TRUE(::CopyFileW(FixturePath(L"long.wma").c_str(), (in / (stem + L".wma")).c_str(), FALSE));
+    Converting q;
+    q.Add(in.Path(), {stems[0] + L".wma", stems[1] + L".wma"});
+    q.app.PressKey(VK_F3);
+    HWND dlg = q.WaitForProgress();
+    for (int id : {IDC_SOURCE_PATH, IDC_DEST_PATH})
+        EXPECT_NE(::GetWindowLongW(::GetDlgItem(dlg, id), GWL_STYLE) & SS_NOPREFIX, 0) << id;
+
+    std::vector<std::wstring> shown;
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        const std::wstring title = L"Converting " + std::to_wstring(n) + L"/2";
+        std::wstring src;
+        ASSERT_TRUE(WaitUntil([&] {
+            src = Converting::Button(dlg, IDC_SOURCE_PATH);
+            return WindowText(dlg) == title && !src.empty() && (shown.empty() || src != shown.back());
+        }, 60000)) << Narrow(WindowText(dlg));
+        q.app.Click(dlg, IDC_PAUSE);
+        ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+        src = Converting::Button(dlg, IDC_SOURCE_PATH);
+        const std::wstring stem = src.substr(in.Path().size(), src.size() - in.Path().size() - 4);
+        EXPECT_EQ(Narrow(src), Narrow(in / (stem + L".wma")));
+        EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_DEST_PATH)), Narrow(out / (stem + L".mp3")));
+        shown.push_back(src);
+        q.app.Screenshot(dlg, L"quillary-progress-ampersand-" + std::to_wstring(n) + L".png");
+        q.app.Click(dlg, IDC_PAUSE);
+    }
+    q.WaitForFinished(dlg);
+    q.app.Click(dlg, IDCANCEL);
+    ASSERT_TRUE(q.WaitForNoProgress());
+    EXPECT_EQ(FilesIn(out.Path()), (std::vector<std::wstring>{L"&&&.mp3", L"Rock & Roll.mp3"}));
 }
 
 // Batches of more files leave no more handles of ended threads behind.

@@ -1,7 +1,7 @@
 // Pictures of Quillary's windows as the screen shows them, for a person to
 // judge (build/bin/quillary-*.png); each also checks a few colours that must
-// be there. The progress dialog's: during a run, and after a batch whose
-// second file failed.
+// be there. The progress dialog's: during a run, after a batch whose second
+// file failed, and after a resize.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -228,10 +228,57 @@ TEST(MainWindowPictures, ProgressDuringARunAndAfterAFailedFile)
     EXPECT_GT(CountIn(picture, dlg, log, kErrorText), 50);
     EXPECT_GT(CountIn(picture, dlg, log, kInfoText), 50);
     EXPECT_GT(CountIn(picture, dlg, log, kOddRow, 2), 500);
-    // Stopped: the captions stay, Cancel closes without a question.
+    // Stopped: Pause stays as it reads, disabled; Finish closes without a question.
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(::GetDlgItem(dlg, IDCANCEL)) == L"Finish"; }));
     EXPECT_EQ(WindowText(::GetDlgItem(dlg, IDC_PAUSE)), L"Pause");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dlg, IDC_PAUSE)));
     app.Click(dlg, IDCANCEL);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(main) != FALSE && !::IsWindow(dlg); }));
     app.Close();
     EXPECT_EQ(app.WaitForExit(), 1u);
+}
+
+// Resized from outside during a run, the progress dialog shows every control
+// at its new place: the buttons and the labels that moved carry their dark
+// text (build/bin/quillary-progress-resized.png).
+TEST(MainWindowPictures, ProgressAfterAResize)
+{
+    TempDir in(L"in"), out(L"out");
+    ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + out.Path() + L"\r\n"));
+    ASSERT_TRUE(::CopyFileW(FixturePath(L"long.wma").c_str(), (in / L"long.wma").c_str(), FALSE));
+    AppDriver app;
+    HWND main = app.WaitForMainWindow();
+    app.Command(ID_FILE_ADD);
+    app.ChooseFiles(in.Path(), {L"long.wma"});
+    ASSERT_TRUE(WaitUntil([&] { return app.Read().ItemCount(app.List()) == 1 && WindowText(main) == L"Quillary"; }));
+    app.PressKey(VK_F3);
+    HWND dlg = ProgressDialog(app);
+    ASSERT_NE(dlg, HWND(NULL));
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Converting 1/1"; }));
+    app.Click(dlg, IDC_PAUSE);
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(::GetDlgItem(dlg, IDC_PAUSE)) == L"Resume"; }));
+
+    const int kMoved[] = {IDC_CLEAR_LOG, IDC_PAUSE, IDCANCEL, IDC_CURRENT_DONE_LABEL, IDC_OVERALL_DONE_LABEL,
+                          IDC_CURRENT_SPEED_LABEL, IDC_OVERALL_SPEED_LABEL, IDC_CURRENT_ELAPSED_LABEL,
+                          IDC_OVERALL_ELAPSED_LABEL, IDC_CURRENT_ETA_LABEL, IDC_OVERALL_ETA_LABEL};
+    auto unpainted = [&](const Picture& p) {
+        std::string names;
+        for (int id : kMoved)
+            if (CountIn(p, dlg, ::GetDlgItem(dlg, id), RGB(0, 0, 0), 40) < 10) names += " " + std::to_string(id);
+        return names;
+    };
+    RECT rc;
+    ASSERT_TRUE(::GetWindowRect(dlg, &rc));
+    ASSERT_TRUE(::SetWindowPos(dlg, NULL, 0, 0, rc.right - rc.left + 240, rc.bottom - rc.top + 160,
+                               SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE));
+    RECT pause;
+    ASSERT_TRUE(WaitUntil([&] {
+        ::GetWindowRect(::GetDlgItem(dlg, IDC_PAUSE), &pause);
+        return pause.bottom > rc.bottom;
+    })) << "the buttons did not move";
+    const Picture picture = PictureWhen(app, dlg, L"quillary-progress-resized.png",
+                                        [&](const Picture& p) { return unpainted(p).empty(); });
+    EXPECT_EQ(unpainted(picture), "") << "controls without their text";
+    app.Close();
+    EXPECT_EQ(app.WaitForExit(60000), 1u);
 }

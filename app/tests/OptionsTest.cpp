@@ -225,3 +225,25 @@ TEST(Options, ResetAnsweredNoAndYes)
     EXPECT_EQ(q.Close(), 1u);
     EXPECT_EQ(SettingsLines(), DefaultSettingsLines(DefaultOutputFolder()));
 }
+
+// Enter with the focus on a list closes the dialog as OK and keeps the choice
+// made there: OK is the one default button, and Reset asks nothing.
+TEST(Options, EnterOnAListIsOk)
+{
+    Quillary q;
+    ASSERT_EQ(Narrow(EncoderStatus(q.app)), Narrow(kDefaultStatus));
+    const Options dlg = OpenOptions(q.app);
+    ASSERT_EQ(dlg.Selections(), (std::vector<int>{0, 0, 11}));
+    q.app.TabTo(dlg.hwnd, dlg.Item(IDC_BITRATE));
+    q.app.TypeKey(VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return dlg.Selections() == std::vector<int>{0, 0, 12}; }));
+
+    q.app.TypeKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dlg.hwnd) || !q.app.WaitForNoMessageBox(0); }));
+    ASSERT_TRUE(q.app.WaitForNoMessageBox(0)) << "Enter asked: " << Narrow(q.app.WaitForMessageBox().text);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(q.main) != FALSE; }));
+    EXPECT_EQ(Narrow(EncoderStatus(q.app)), "  MP3:  CBR 160 kbps; Automatic Frequency; Automatic Channel;");
+    const Options again = OpenOptions(q.app);
+    EXPECT_EQ(again.Selections(), (std::vector<int>{0, 0, 12}));
+    again.End(IDCANCEL);
+}

@@ -1,7 +1,8 @@
 // Quillary's run control under what a user and a hostile environment do
-// during a conversion or a load: Cancel answered No, a close posted to the
-// disabled main window, a second Convert All, a second close of the progress
-// dialog.
+// during a conversion or a load: Cancel answered No, Enter on the progress
+// dialog's buttons, a close posted to the disabled main window, a second
+// Convert All, a second close of the progress dialog, an IDOK that no button
+// sends, a file damaged before its turn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -155,6 +156,47 @@ TEST(RunControl, CancelAnsweredNoKeepsTheRunAsItWas)
     ASSERT_TRUE(q.WaitForNoProgress());
 }
 
+// Enter presses the focused push button, as Space does: Pause, Clear and
+// Cancel (with its question). On the log it does nothing.
+TEST(RunControl, EnterPressesTheFocusedButton)
+{
+    OutputFolderFirst first;
+    Sources sources(L"long.wma", 10);
+    Converting q;
+    HWND dlg = StartBatch(q, sources, 1);
+    ASSERT_TRUE(dlg);
+    auto enterOn = [&](int nId) {
+        q.app.TabTo(dlg, ::GetDlgItem(dlg, nId));
+        q.app.TypeKey(VK_RETURN);
+    };
+    auto pauseReads = [&](const wchar_t* caption) {
+        return WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == caption; });
+    };
+
+    enterOn(IDC_PAUSE);
+    ASSERT_TRUE(pauseReads(L"Resume")) << "Enter on Pause";
+    q.app.TypeKey(VK_RETURN);
+    ASSERT_TRUE(pauseReads(L"Pause"));
+    q.app.TypeKey(VK_RETURN);
+    ASSERT_TRUE(pauseReads(L"Resume"));
+
+    // Keys are handled in order: once Clear has emptied the log, the Enter
+    // on the log before it has been handled, and it pressed nothing.
+    enterOn(IDC_LOG_LIST);
+    ASSERT_FALSE(q.Log(dlg).empty());
+    enterOn(IDC_CLEAR_LOG);
+    ASSERT_TRUE(WaitUntil([&] { return q.Log(dlg).empty(); })) << "Enter on Clear";
+    EXPECT_TRUE(q.app.WaitForNoMessageBox(0));
+    EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_PAUSE)), "Resume");
+    EXPECT_EQ(q.Progress(), dlg);
+
+    enterOn(IDCANCEL);
+    const MessageBoxInfo box = q.app.WaitForMessageBox();
+    EXPECT_EQ(Narrow(box.text), "Do You Want to Cancel?");
+    q.app.Answer(box, IDYES);
+    ASSERT_TRUE(q.WaitForNoProgress());
+}
+
 // The close box of the progress dialog again while its question is open (a
 // second WM_CLOSE) asks nothing more: after Yes the dialog is gone and no
 // question box is left behind.
@@ -246,6 +288,84 @@ TEST(RunFault, CommandsDuringARunAreRefused)
             EXPECT_NEAR(info.duration, 61.0, 0.5) << Narrow(name);
         }
         ExpectWholeMp3s(first.out.Path());
+        EXPECT_EQ(q.Close(), 1u);
+    }
+}
+
+// A WM_COMMAND IDOK posted to the progress dialog (automation tools send it;
+// no button of the dialog has that id) ends nothing during a run: the dialog
+// stays, the main window answers, and the run goes on to its end, after which
+// IDOK closes the dialog as Finish does; or a close ends the run and the
+// program with exit code 1.
+TEST(RunFault, IdOkDuringARunEndsNothing)
+{
+    for (bool closeMain : {false, true}) {
+        SCOPED_TRACE(closeMain ? "closed during the run" : "run to its end");
+        OutputFolderFirst first;
+        Sources sources(L"long.wma", 3);
+        Converting q;
+        ChooseSessionOptions(q.app);  // the frame size that a cancelled MP3 ends on
+        HWND dlg = StartBatch(q, sources, 2);
+        ASSERT_TRUE(dlg);
+        q.app.Command(IDOK, dlg);
+        q.app.Click(dlg, IDC_CLEAR_LOG);  // posted after IDOK: handled after it
+        ASSERT_TRUE(WaitUntil([&] { return q.Progress() != dlg || q.Log(dlg).empty(); }));
+        ASSERT_EQ(q.Progress(), dlg) << "IDOK ended the dialog during the run";
+        DWORD_PTR result = 0;
+        EXPECT_NE(::SendMessageTimeoutW(q.main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result), 0)
+            << "the main window does not answer";
+
+        if (closeMain) {
+            q.app.Close();
+            EXPECT_EQ(q.app.WaitForExit(60000), 1u);
+            ExpectWholeUpToTheCancelledFile(first.out.Path());
+            continue;
+        }
+        q.WaitForFinished(dlg, 120000);
+        q.app.Command(IDOK, dlg);
+        ASSERT_TRUE(q.WaitForNoProgress()) << "IDOK after the run is Finish";
+        EXPECT_EQ(FilesIn(first.out.Path()), (std::vector<std::wstring>{L"f0000.mp3", L"f0001.mp3", L"f0002.mp3"}));
+        ExpectWholeMp3s(first.out.Path());
+        EXPECT_EQ(q.Close(), 1u);
+    }
+}
+
+// A listed file that is damaged before its turn fails and stops the run. The
+// dialog keeps its title and texts; Pause is disabled and the button that
+// closes reads "Finish", as after a finished run, and closes without a
+// question; IDOK does the same.
+TEST(RunFault, AFailedFileStopsTheRunUnderFinish)
+{
+    for (bool byIdOk : {false, true}) {
+        SCOPED_TRACE(byIdOk ? "IDOK" : "Finish");
+        OutputFolderFirst first;
+        Sources sources(L"long.wma", 2);
+        Converting q;
+        HWND dlg = StartBatch(q, sources, 1);
+        ASSERT_TRUE(dlg);
+        q.app.Click(dlg, IDC_PAUSE);
+        ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+        ASSERT_TRUE(::CopyFileW(FixturePath(L"random.wma").c_str(), (sources.dir / sources.names[1]).c_str(), FALSE));
+        q.app.Click(dlg, IDC_PAUSE);
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto log = q.Log(dlg);
+            return !log.empty() && log.back()[3] == L"Converting status: ERROR.";
+        }, 60000)) << "the damaged file did not fail";
+
+        ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDCANCEL) == L"Finish"; }))
+            << Narrow(Converting::Button(dlg, IDCANCEL));
+        EXPECT_FALSE(Converting::Enabled(dlg, IDC_PAUSE));
+        EXPECT_TRUE(Converting::Enabled(dlg, IDCANCEL));
+        EXPECT_EQ(Narrow(Converting::Button(dlg, IDC_PAUSE)), "Pause");
+        EXPECT_EQ(Narrow(WindowText(dlg)), "Converting 2/2");
+        EXPECT_NE(Narrow(OverallDone(dlg)), "100.00%");
+
+        if (byIdOk)
+            q.app.Command(IDOK, dlg);
+        else
+            q.app.Click(dlg, IDCANCEL);
+        ASSERT_TRUE(q.WaitForNoProgress());
+        EXPECT_TRUE(q.app.WaitForNoMessageBox(0)) << "a question";
         EXPECT_EQ(q.Close(), 1u);
     }
 }
