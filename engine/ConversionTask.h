@@ -13,20 +13,21 @@
 constexpr int AUDIO_FORMAT_MP3 = 2;  // the only output format
 constexpr int AUDIO_FORMAT_WMA = 3;  // the only input format
 
-// A producer flag of a task: set while its stage still writes samples, and
-// cleared after the stage's last ring write, so that a consumer that sees it
-// clear also sees every sample (sequentially consistent stores and loads).
-// A task is copied before it runs; the copy takes the flag's value.
-class ProducerFlag {
+// A flag of a running task that the stage threads share. A producer flag is
+// set while its stage still writes samples, and cleared after the stage's
+// last ring write, so that a consumer that sees it clear also sees every
+// sample (sequentially consistent stores and loads). A task is copied before
+// it runs; the copy takes the flag's value.
+class TaskFlag {
 public:
-    ProducerFlag() = default;
-    ProducerFlag(const ProducerFlag& other) : m_bValue(other.m_bValue.load()) {}
-    ProducerFlag& operator=(const ProducerFlag& other)
+    TaskFlag() = default;
+    TaskFlag(const TaskFlag& other) : m_bValue(other.m_bValue.load()) {}
+    TaskFlag& operator=(const TaskFlag& other)
     {
         m_bValue = other.m_bValue.load();
         return *this;
     }
-    ProducerFlag& operator=(BOOL bValue)
+    TaskFlag& operator=(BOOL bValue)
     {
         m_bValue = bValue;
         return *this;
@@ -66,8 +67,11 @@ public:
     int m_nOutChannels;
     uint64_t m_nOutSamples;  // the 100 % mark of the file's progress
     BOOL m_bUseSox;
-    ProducerFlag m_bDecoding;    // the decoding stage still writes the decode ring
-    ProducerFlag m_bProcessing;  // the SoX stage still writes the encode ring
+    TaskFlag m_bDecoding;    // the decoding stage still writes the decode ring
+    TaskFlag m_bProcessing;  // the SoX stage still writes the encode ring
+    // A stage failed this file (FailFile), as opposed to a stop by the user;
+    // set before the run is stopped, so a stage that sees the stop sees it.
+    TaskFlag m_bFailed;
     RingBuffer<int, 1>* m_pEncodeSource;  // not owned
 };
 

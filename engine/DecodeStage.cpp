@@ -69,6 +69,7 @@ BOOL CConversionTask::Convert()
     pDlg->RetireStageThreads();
 
     if (!TestSourceFile(m_strSrcPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        m_bFailed = TRUE;
         pDlg->m_bRunning = FALSE;
         return FALSE;
     }
@@ -90,8 +91,7 @@ BOOL CConversionTask::Convert()
         bResult = m_nInFormat == AUDIO_FORMAT_WMA ? DecodeWma() : FALSE;
     });
     if (!bNoException) {
-        pDlg->m_bRunning = FALSE;
-        PostConvertLogF(LOG_ERROR, L"An error occurred while decoding %s", (LPCWSTR)m_strSrcPath);
+        FailFileF(L"An error occurred while decoding %s", (LPCWSTR)m_strSrcPath);
         bResult = FALSE;
     }
 

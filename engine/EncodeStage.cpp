@@ -12,7 +12,6 @@
 #include "Settings.h"
 #include "StageLogAndThreads.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -32,33 +31,12 @@ void ReportProgress(const CConversionTask& task)
                        float(Percent(pDlg->m_nDoneSamples, pDlg->m_nTotalSamples)));
 }
 
-void StopWithError(LPCWSTR pszLine)
+// The first failure of a file's output, with the system's reason; the file
+// is then not kept.
+void ReportOutputFailure(const COutputFile& output)
 {
-    PostConvertLog(LOG_ERROR, pszLine);
-    g_pConvProg->m_bRunning = FALSE;
+    FailFileF(L"Output file write error: %s. %s", (LPCWSTR)output.Path(), (LPCWSTR)SystemErrorText(output.Error()));
 }
-
-template <typename... Args>
-void StopWithErrorF(LPCWSTR pszFormat, const Args&... args)
-{
-    CString strLine;
-    strLine.Format(pszFormat, args...);
-    StopWithError(strLine);
-}
-
-// Reports the first failed write of a file only.
-class CWriteFailure {
-public:
-    void Report()
-    {
-        if (!m_bReported) StopWithError(L"Output file write error");
-        m_bReported = true;
-    }
-    bool Reported() const { return m_bReported; }
-
-private:
-    bool m_bReported = false;
-};
 
 template <typename T>
 void Add(std::atomic<T>& counter, T value)  // single writer: no read-modify-write needed
@@ -71,47 +49,35 @@ BOOL LoadEncoder(LameEntryPoints& lame)
 {
     HMODULE hLame = LoadLameEncLibrary();
     if (!hLame) {
-        StopWithError(L"Error loading lame_enc.dll");
+        FailFile(L"Error loading lame_enc.dll");
         AfxMessageBox(L"Error Loading Lame_enc.dll", MB_ICONERROR);
         return FALSE;
     }
     if (!lame.Resolve(hLame)) {
-        StopWithError(L"Unable to get LAME interfaces");
+        FailFile(L"Unable to get LAME interfaces");
         AfxMessageBox(L"Unable to Get LAME Interfaces", MB_ICONERROR);
         return FALSE;
     }
     return TRUE;
 }
 
-// The MP3 file; closed without a report unless Close is called.
-class COutput {
+// The MP3 file; each of its failures is reported once, when it happens.
+class COutput : public COutputFile {
 public:
-    ~COutput()
-    {
-        if (m_pFile) std::fclose(m_pFile);
-    }
-    BOOL Create(const CString& strRequested, CString& strPath)
-    {
-        m_pFile = CreateOutputFile(strRequested, strPath);
-        return m_pFile != NULL;
-    }
     void Write(const BYTE* pData, DWORD nBytes)
     {
-        if (nBytes > 0 && std::fwrite(pData, 1, nBytes, m_pFile) != nBytes) m_failure.Report();
+        if (!Error() && !COutputFile::Write(pData, nBytes)) ReportOutputFailure(*this);
     }
-    // Buffered data reaches the disk here; a failure is a failed write. The
-    // explicit flush reports it also where fclose would not.
     void Close()
     {
-        const bool bFlushed = std::fflush(m_pFile) == 0;
-        if (std::fclose(m_pFile) != 0 || !bFlushed) m_failure.Report();
-        m_pFile = NULL;
+        if (!Error() && !COutputFile::Close()) ReportOutputFailure(*this);
     }
-    CWriteFailure& Failure() { return m_failure; }
-
-private:
-    FILE* m_pFile = NULL;
-    CWriteFailure m_failure;
+    BOOL CheckWhole()
+    {
+        if (Error()) return FALSE;
+        if (!COutputFile::CheckWhole()) ReportOutputFailure(*this);
+        return !Error();
+    }
 };
 
 // One LAME stream; beCloseStream is called exactly once, by Close or at the
@@ -252,7 +218,7 @@ BOOL EncodeAll(CConversionTask& task, CLameStream& stream, COutput& output, std:
         const BE_ERR err = stream.m_lame.beEncodeChunkFloatS16NI(stream.m_hStream, nFrames, channels.Left(),
                                                                  channels.Right(), buffer.data(), &nBytes);
         if (err != 0) {
-            StopWithErrorF(L"beEncodeChunk() failed (%lu)", (unsigned long)err);
+            FailFileF(L"beEncodeChunk() failed (%lu)", (unsigned long)err);
             return FALSE;
         }
         output.Write(buffer.data(), nBytes);
@@ -262,21 +228,24 @@ BOOL EncodeAll(CConversionTask& task, CLameStream& stream, COutput& output, std:
     return TRUE;
 }
 
-// Flushes the stream into the file, closes both and tags the file.
-void FinishFile(const CString& strPath, CLameStream& stream, COutput& output, std::vector<BYTE>& buffer)
+// Flushes the stream into the file, closes both and tags the file. The file
+// is checked before the tag, so that the library is never handed a path that
+// has gone, and after it.
+void FinishFile(const CConversionTask& task, CLameStream& stream, COutput& output, std::vector<BYTE>& buffer)
 {
     DWORD nFlushed = 0;
     const BE_ERR err = stream.m_lame.beDeinitStream(stream.m_hStream, buffer.data(), &nFlushed);
-    if (err != 0) StopWithErrorF(L"beExitStream failed (%lu)", (unsigned long)err);
+    if (err != 0) FailFileF(L"beExitStream failed (%lu)", (unsigned long)err);
     output.Write(buffer.data(), nFlushed);
     stream.Close();  // before the tag, which the library writes from the closed stream
     output.Close();
-    // A file whose writing failed is not tagged: the library would find no
-    // frame to update and show a message box of its own.
-    if (err != 0 || output.Failure().Reported()) return;
+    // A file that failed is not tagged: it is not kept.
+    if (err != 0 || task.m_bFailed || !output.CheckWhole()) return;
     bool bFreed = false;
-    if (!WriteInfoTag(stream.m_lame, stream.m_hStream, strPath, TRUE, &bFreed)) output.Failure().Report();
+    const BOOL bTagged = WriteInfoTag(stream.m_lame, stream.m_hStream, output.Path(), TRUE, &bFreed);
     if (bFreed) stream.Tagged();
+    if (output.CheckWhole() && !bTagged)
+        FailFileF(L"Output file write error: %s. The information tag could not be written.", (LPCWSTR)output.Path());
 }
 
 }  // namespace
@@ -292,8 +261,7 @@ BOOL CConversionTask::RunEncoder()
     if (m_nOutFormat != AUDIO_FORMAT_MP3) return FALSE;
     BOOL bResult = FALSE;
     if (!RunCatchingAll([&] { bResult = EncodeMp3(); })) {
-        g_pConvProg->m_bRunning = FALSE;
-        PostConvertLogF(LOG_ERROR, L"An error occurred while encoding %s", (LPCWSTR)m_strDstPath);
+        FailFileF(L"An error occurred while encoding %s", (LPCWSTR)m_strDstPath);
         return FALSE;
     }
     return bResult;
@@ -310,7 +278,7 @@ BOOL CConversionTask::EncodeMp3()
     COutput output;
     const CString strChosen = m_strDstPath;
     if (!output.Create(RequestedDestination(*this), m_strDstPath)) {
-        StopWithErrorF(L"Error creating file %s", (LPCWSTR)m_strDstPath);
+        FailFileF(L"Error creating file %s", (LPCWSTR)m_strDstPath);
         return FALSE;
     }
     if (m_strDstPath != strChosen)  // a file took the chosen name meanwhile
@@ -319,13 +287,14 @@ BOOL CConversionTask::EncodeMp3()
     CLameStream stream(lame);
     const BE_ERR err = stream.Open(cfg);
     if (err != 0) {
-        StopWithErrorF(L"Error opening encoding stream (%lu)", (unsigned long)err);
+        FailFileF(L"Error opening encoding stream (%lu)", (unsigned long)err);
         return FALSE;
     }
     std::vector<BYTE> buffer(stream.m_nBufferSize);
     if (!EncodeAll(*this, stream, output, buffer)) return TRUE;  // no flush, tag or last report after a failed chunk
-    FinishFile(m_strDstPath, stream, output, buffer);
+    FinishFile(*this, stream, output, buffer);
+    // A file stopped by the user stays, as far as it came; one that failed goes.
+    if (!m_bFailed) output.Keep();
     ReportProgress(*this);  // the file's last report
     return TRUE;
 }
-

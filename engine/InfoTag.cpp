@@ -6,14 +6,44 @@
 
 namespace {
 
-// The writer's result is not needed: a failure leaves a playable file without
-// its tag, and the library shows its own message for it.
-void CallTagWriter(const LameEntryPoints& lame, HBE_STREAM hStream, const std::string& strAnsi)
+// Ends at once every message box that the library raises on this thread
+// while it is alive. The library shows one for each failure of the tag
+// writer (a file that has gone, a frame it cannot find), which would hold
+// the run until somebody answers it.
+class CLibraryBoxGuard {
+public:
+    CLibraryBoxGuard() : m_hHook(SetWindowsHookExW(WH_CBT, Hook, NULL, GetCurrentThreadId())) { s_nBoxes = 0; }
+    ~CLibraryBoxGuard()
+    {
+        if (m_hHook) UnhookWindowsHookEx(m_hHook);
+    }
+    CLibraryBoxGuard(const CLibraryBoxGuard&) = delete;
+    CLibraryBoxGuard& operator=(const CLibraryBoxGuard&) = delete;
+    bool BoxShown() const { return s_nBoxes > 0; }
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        WCHAR szClass[16] = L"";
+        if (nCode == HCBT_CREATEWND && GetClassNameW(HWND(wParam), szClass, 16) && wcscmp(szClass, L"#32770") == 0) {
+            ++s_nBoxes;
+            PostMessageW(HWND(wParam), WM_COMMAND, IDOK, 0);  // handled once the box runs: it ends it
+        }
+        return CallNextHookEx(NULL, nCode, wParam, lParam);
+    }
+
+    static thread_local int s_nBoxes;
+    HHOOK m_hHook;
+};
+thread_local int CLibraryBoxGuard::s_nBoxes = 0;
+
+// TRUE when the writer reports success and raised no box.
+BOOL CallTagWriter(const LameEntryPoints& lame, HBE_STREAM hStream, const std::string& strAnsi)
 {
-    if (lame.beWriteInfoTag)
-        lame.beWriteInfoTag(hStream, strAnsi.c_str());
-    else
-        lame.beWriteVBRHeader(strAnsi.c_str());
+    CLibraryBoxGuard guard;
+    const BE_ERR err =
+        lame.beWriteInfoTag ? lame.beWriteInfoTag(hStream, strAnsi.c_str()) : lame.beWriteVBRHeader(strAnsi.c_str());
+    return err == 0 && !guard.BoxShown();
 }
 
 CString ShortForm(const CString& strPath)
@@ -57,9 +87,8 @@ BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString
     *pbStreamFreed = false;
     std::string strAnsi;
     if (AnsiFormOf(strPath, strAnsi, bUseShortForms)) {
-        CallTagWriter(lame, hStream, strAnsi);
         *pbStreamFreed = true;
-        return TRUE;
+        return CallTagWriter(lame, hStream, strAnsi);
     }
 
     const int nSlash = strPath.ReverseFind(L'\\');
@@ -72,9 +101,10 @@ BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString
     const CString strTemp = strFolder + L"\\" + strTempName;
     if (!MoveFileW(strPath, strTemp)) return TRUE;  // the name was taken: leave the file untagged
     std::string strAnsiTemp;
+    BOOL bTagged = TRUE;
     if (ToExactAnsi(strTempName, strAnsiTemp)) {
-        CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
         *pbStreamFreed = true;
+        bTagged = CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
     }
-    return MoveFileW(strTemp, strPath);
+    return MoveFileW(strTemp, strPath) && bTagged;
 }

@@ -13,9 +13,11 @@ BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi);
 // Writes the tag through beWriteInfoTag, or beWriteVBRHeader where that is
 // missing. A path without an exact ANSI form is reached through its short
 // form, or the file is renamed to a temporary ASCII name in its folder for the
-// call and back afterwards. FALSE when the file could not be given back its
-// name; TRUE otherwise, also when no ANSI path could be found (no tag then).
-// bUseShortForms FALSE acts as on a volume without short names. The tag
-// writer frees the stream: *pbStreamFreed tells whether it was called.
+// call and back afterwards. FALSE when the writer failed (a message box that
+// it raises is ended at once and counts as a failure) or the file could not
+// be given back its name; TRUE otherwise, also when no ANSI path could be
+// found (no tag then). bUseShortForms FALSE acts as on a volume without short
+// names. The tag writer frees the stream: *pbStreamFreed tells whether it
+// was called.
 BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath,
                   BOOL bUseShortForms = TRUE, bool* pbStreamFreed = nullptr);

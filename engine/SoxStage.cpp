@@ -88,10 +88,7 @@ BOOL CConversionTask::RunSoxChain()
     });
     if (pChain) sox_delete_effects_chain(pChain);
 
-    if (!bOk) {
-        g_pConvProg->m_bRunning = FALSE;
-        PostConvertLog(LOG_ERROR, L"An error occurred while processing audio data");
-    }
+    if (!bOk) FailFile(L"An error occurred while processing audio data");
     m_bProcessing = FALSE;
     return bOk;
 }

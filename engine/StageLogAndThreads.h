@@ -1,5 +1,5 @@
-// What the stages share: log lines to the progress dialog and starting a
-// stage thread.
+// What the stages share: log lines to the progress dialog, failing the file,
+// and starting a stage thread.
 #pragma once
 
 #include "FrameworkCore.h"
@@ -18,6 +18,21 @@ void PostConvertLogF(LPARAM nKind, LPCWSTR pszFormat, const Args&... args)
     strLine.Format(pszFormat, args...);
     PostConvertLog(nKind, strLine);
 }
+
+// Fails the file being converted: posts the line (LOG_ERROR), marks the task
+// failed, so that its MP3 is not kept, and then stops the run.
+void FailFile(const CString& strLine);
+
+template <typename... Args>
+void FailFileF(LPCWSTR pszFormat, const Args&... args)
+{
+    CString strLine;
+    strLine.Format(pszFormat, args...);
+    FailFile(strLine);
+}
+
+// The system's text for a Win32 error code, without its line break.
+CString SystemErrorText(DWORD dwError);
 
 // Starts a stage thread with normal priority and the default stack, created
 // suspended, publishes it in slot and then resumes it. The thread object

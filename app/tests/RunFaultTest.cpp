@@ -5,6 +5,7 @@
 // sends, a file damaged before its turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -401,4 +402,150 @@ TEST(RunFault, CloseDuringALoad)
         EXPECT_EQ(q.app.WaitForExit(60000), 1u);
         EXPECT_EQ(SettingsLines(), SessionOptionLines(first.out.Path()));
     }
+}
+
+namespace {
+
+// The system's text for a Win32 error, as a log line gives it.
+std::wstring SystemText(DWORD dwError)
+{
+    wchar_t text[512] = L"";
+    DWORD n = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, dwError, 0, text, 512,
+                               NULL);
+    while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L' ')) --n;
+    return std::wstring(text, n);
+}
+
+// The texts of the log.
+std::vector<std::wstring> LogTexts(const Converting& q, HWND dlg)
+{
+    std::vector<std::wstring> texts;
+    for (const auto& row : q.Log(dlg)) texts.push_back(row[3]);
+    return texts;
+}
+
+// Until the run has stopped on a failed file: its last line.
+bool WaitForFailedFile(const Converting& q, HWND dlg, DWORD nMilliseconds = 60000)
+{
+    return WaitUntil(
+        [&] {
+            const std::vector<std::wstring> texts = LogTexts(q, dlg);
+            return !texts.empty() && texts.back() == L"Converting status: ERROR.";
+        },
+        nMilliseconds);
+}
+
+// What the log of a run that stopped on a failed file holds: the files
+// before it converted, then its error line and status, and no end of a batch.
+void ExpectFailedWith(const std::vector<std::wstring>& texts, const std::wstring& line, int nConvertedBefore)
+{
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(Narrow(texts[texts.size() - 2]), Narrow(line));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"Converting status: OK."), nConvertedBefore)
+        << "the failed file counted";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"Finished converting, all done"), 0);
+}
+
+}  // namespace
+
+// The output folder removed, or replaced by a file, while a file is written
+// into it (Wine lets an open file go, as a network drive that drops does):
+// the file is an error naming it and the reason, the run stops without a box
+// of the encoder library, and no MP3 is left under the folder's name.
+TEST(RunFault, OutputFolderGoneWhileAFileIsWritten)
+{
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by a file" : "removed");
+        OutputFolderFirst first;
+        Sources sources(L"long.wma", 3);
+        Converting q;
+        HWND dlg = StartBatch(q, sources, 1);
+        ASSERT_TRUE(dlg);
+        ASSERT_TRUE(WaitUntil([&] { return OverallDone(dlg) != L"0.00%"; }));  // the first MP3 is open
+        // Paused, the file stays open and half written while the folder goes.
+        q.app.Click(dlg, IDC_PAUSE);
+        ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+        const std::wstring title = WindowText(dlg);
+        ASSERT_EQ(title.rfind(L"Converting ", 0), 0u);
+        const int nFile = std::stoi(title.substr(11));
+        const std::wstring mp3 = first.out / (sources.names[nFile - 1].substr(0, 5) + L".mp3");
+        std::string folder = UnixPath(first.out.Path());
+        while (!folder.empty() && folder.back() == '/') folder.pop_back();
+        ASSERT_EQ(RunHost("rm -rf " + ShellQuote(folder)).exitCode, 0);
+        if (replaced) {
+            ASSERT_EQ(RunHost("echo x > " + ShellQuote(folder)).exitCode, 0);
+        }
+        q.app.Click(dlg, IDC_PAUSE);
+
+        EXPECT_TRUE(WaitForFailedFile(q, dlg)) << "the run did not stop on the file";
+        EXPECT_TRUE(q.app.WaitForNoMessageBox(0)) << "a box holds the run";
+        ExpectFailedWith(LogTexts(q, dlg), L"Output file write error: " + mp3 + L". " + SystemText(ERROR_PATH_NOT_FOUND),
+                         nFile - 1);
+        EXPECT_EQ(Narrow(WindowText(dlg)), Narrow(title));
+        EXPECT_EQ(::GetFileAttributesW(mp3.c_str()), INVALID_FILE_ATTRIBUTES);
+        q.app.Click(dlg, IDCANCEL);
+        ASSERT_TRUE(q.WaitForNoProgress());
+    }
+}
+
+// A listed source damaged before its turn (cut to half, random bytes, an MP3
+// under its name, emptied): the run stops on it with a line naming it, no
+// MP3 is left for it, and the MP3 before it is whole.
+TEST(RunFault, ADamagedSourceLeavesNoMp3)
+{
+    const std::string wma = ReadWholeFile(FixturePath(L"long.wma"));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } kDamages[] = {
+        {"cut to half", wma.substr(0, wma.size() / 2)},
+        {"random bytes", ReadWholeFile(FixturePath(L"random.wma"))},
+        {"an MP3", ReadWholeFile(FixturePath(L"mp3-renamed.wma"))},
+        {"emptied", ""},
+    };
+    for (const auto& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        OutputFolderFirst first;
+        Sources sources(L"long.wma", 2);
+        Converting q;
+        q.Add(sources.dir.Path(), sources.names);
+        const std::wstring bad = sources.dir / sources.names[1];
+        ASSERT_TRUE(WriteWholeFile(bad, damage.bytes));
+        q.app.PressKey(VK_F3);
+        HWND dlg = q.WaitForProgress();
+        ASSERT_TRUE(WaitForFailedFile(q, dlg, 120000)) << "the damaged file did not fail";
+        EXPECT_TRUE(q.app.WaitForNoMessageBox(0));
+        const std::vector<std::wstring> texts = LogTexts(q, dlg);
+        ExpectFailedWith(texts, L"An error occurred while decoding " + bad, 1);
+        EXPECT_EQ(FilesIn(first.out.Path()), std::vector<std::wstring>{L"f0000.mp3"});
+        ExpectWholeMp3s(first.out.Path());
+        q.app.Click(dlg, IDCANCEL);
+        ASSERT_TRUE(q.WaitForNoProgress());
+    }
+}
+
+// A full disk under the output folder: the file is an error naming it and the
+// system's reason, and the part written is removed. Needs a small file system
+// of its own over the folder (mounted when allowed).
+TEST(RunFault, AFullDiskLeavesNoPartOfTheFile)
+{
+    OutputFolderFirst first;
+    const std::string disk = UnixPath(first.out.Path());
+    if (RunHost("mount -t tmpfs -o size=256k tmpfs " + ShellQuote(disk)).exitCode != 0)
+        GTEST_SKIP() << "no permission to mount a small file system";
+    struct Unmount {
+        std::string disk;
+        ~Unmount() { RunHost("umount -l " + ShellQuote(disk)); }
+    } unmount{disk};
+    Sources sources(L"long.wma", 2);
+    Converting q;
+    HWND dlg = StartBatch(q, sources, 1);
+    ASSERT_TRUE(dlg);
+    ASSERT_TRUE(WaitForFailedFile(q, dlg)) << "the run did not stop on the file";
+    ExpectFailedWith(LogTexts(q, dlg), L"Output file write error: " + first.out / L"f0000.mp3" + L". " +
+                                           SystemText(ERROR_DISK_FULL),
+                     0);
+    EXPECT_TRUE(FilesIn(first.out.Path()).empty()) << "the part written is left";
+    q.app.Click(dlg, IDCANCEL);
+    ASSERT_TRUE(q.WaitForNoProgress());
 }

@@ -121,8 +121,10 @@ TEST(Faults, ABadFileStopsTheBatchAfterIt)
         EXPECT_EQ(host.Log()[10].nKind, LOG_ERROR);
         EXPECT_EQ(host.Log()[11].nKind, LOG_ERROR);
         EXPECT_EQ(host.Titles(), (std::vector<std::wstring>{L"Converting 1/3", L"Converting 2/3"}));
+        // No MP3 is left for the bad file; the first one is whole.
+        EXPECT_EQ(FilesIn(out.Path()), std::vector<std::wstring>{L"short.mp3"});
+        EXPECT_TRUE(ProbeAudio(out / L"short.mp3").ok);
         DeleteFileW((out / L"short.mp3").c_str());
-        DeleteFileW((out / L"bad.mp3").c_str());
     }
     CloseHandle(hLock);
 }
@@ -256,9 +258,10 @@ TEST_F(OneShortFile, AFileThatAppearsAfterTheChoiceOfItsNameIsKept)
     EXPECT_TRUE(ReadMp3Frames(m_out / L"short (3).mp3").bInfoTag);
 }
 
-// A full disk: the writes of a file that the C library still buffers fail
-// only when the file is closed, those of a larger file on the way; either is
-// a write error. Needs a small file system of its own (mounted when allowed).
+// A full disk: the writes of a file that is still buffered fail only when the
+// file is closed, those of a larger file on the way; either is a write error
+// naming the file and the system's reason, and the file cut short is removed.
+// Needs a small file system of its own (mounted when allowed).
 TEST(Faults, AFullDiskIsAWriteError)
 {
     TempDir dir;
@@ -269,17 +272,21 @@ TEST(Faults, AFullDiskIsAWriteError)
     ASSERT_TRUE(CreateDirectoryW((dir / L"disk\\out").c_str(), nullptr));
     RunHost("dd if=/dev/zero of=" + ShellQuote(disk + "/filler") + " bs=1k");  // until the disk is full
     const std::wstring out = dir / L"disk\\out\\";
-    for (short bits : {3, 11}) {  // 32 kbit/s: about 1.7 kB, all buffered; 128 kbit/s: 6.5 kB
-        SCOPED_TRACE(bits);
-        ApplySettings({0, 0, bits, out});
-        const CConversionTask task = TaskFor(FixturePath(L"short.wma"));
+    // short.wma: about 6.5 kB, all buffered; long.wma: about 1 MB.
+    for (const wchar_t* name : {L"short", L"long"}) {
+        SCOPED_TRACE(Narrow(name));
+        ApplySettings({0, 0, 11, out});
+        const CConversionTask task = TaskFor(FixturePath(std::wstring(name) + L".wma"));
         CBatchHost host;
         host.AddTask(task);
         host.Run();
         EXPECT_FALSE(host.Finished());
+        const std::wstring mp3 = out + name + L".mp3";
         EXPECT_EQ(LogTexts(host),
-                  Concat(StartedLines(task, out + L"short.mp3"), {L"Output file write error", L"Converting status: ERROR."}));
-        DeleteFileW((out + L"short.mp3").c_str());
+                  Concat(StartedLines(task, mp3), {L"Output file write error: " + mp3 + L". " +
+                                                       (LPCWSTR)SystemErrorText(ERROR_DISK_FULL),
+                                                   L"Converting status: ERROR."}));
+        EXPECT_TRUE(FilesIn(out).empty()) << "the file cut short is left";
     }
     RunHost("umount -l " + ShellQuote(disk));
 }

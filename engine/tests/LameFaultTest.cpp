@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "StageLogAndThreads.h"
+
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace engine_test;
 using namespace testing_support;
@@ -148,9 +152,67 @@ TEST_F(FakeLame, FailuresOfTheLibraryStopTheRun)
         EXPECT_FALSE(o.finished);
         EXPECT_EQ(o.log, Failed(out / L"short.mp3", c.line));
         EXPECT_TRUE(o.boxes.empty());
-        EXPECT_EQ(FilesIn(out.Path()), std::vector<std::wstring>{L"short.mp3"});  // the file stays
+        EXPECT_TRUE(FilesIn(out.Path()).empty()) << "the MP3 of a failed file is left";
         // Left untagged, the stream is still closed, once, and freed, since no tag writer took it.
         EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"), c.calls) << "no tag after a failure";
+    }
+}
+
+// Ends the library's message boxes once they have held a run for longer than
+// any of these runs takes, so that a box that nobody else ends fails the test
+// instead of hanging it; counts the boxes it had to end.
+class BoxWatchdog {
+public:
+    BoxWatchdog() : m_thread([this] { Watch(); }) {}
+    ~BoxWatchdog()
+    {
+        m_bStop = true;
+        m_thread.join();
+    }
+    int Ended() const { return m_nEnded; }
+
+private:
+    void Watch()
+    {
+        while (!WaitUntil([&] { return m_bStop.load(); }, 60000)) {
+            if (HWND hBox = FindWindowW(L"#32770", L"LAME_ENC.DLL")) {
+                PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+                ++m_nEnded;
+            }
+        }
+    }
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int> m_nEnded{0};
+    std::thread m_thread;
+};
+
+// The tag writer fails with a box of its own, the file still there or gone as
+// the writer opens it (the real library does both when the output folder
+// goes): the box is ended at once, the file is an error naming it, and
+// nothing is left.
+TEST_F(FakeLame, AFailedTagFailsTheFileWithoutHoldingTheRun)
+{
+    struct Case {
+        const wchar_t* call;
+        std::wstring reason;
+    } cases[] = {
+        {L"tag", L"The information tag could not be written."},
+        {L"taggone", (LPCWSTR)SystemErrorText(ERROR_FILE_NOT_FOUND)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.call));
+        TempDir out;
+        DeleteFileW((m_dir / L"calls.txt").c_str());
+        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", c.call);
+        BoxWatchdog watchdog;
+        Outcome o = ConvertShortFile(out.Path());
+        EXPECT_EQ(watchdog.Ended(), 0) << "a box of the library held the run";
+        EXPECT_FALSE(o.finished);
+        const std::wstring mp3 = out / L"short.mp3";
+        EXPECT_EQ(o.log, Failed(mp3, L"Output file write error: " + mp3 + L". " + c.reason));
+        EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"),
+                  (std::vector<std::string>{"close", "infotag found " + Narrow(mp3), "box ended"}));
+        EXPECT_TRUE(FilesIn(out.Path()).empty()) << "the MP3 of a failed file is left";
     }
 }
 

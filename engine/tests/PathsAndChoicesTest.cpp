@@ -185,11 +185,12 @@ TEST(CreateOutputFile, NeverTruncatesAFileThatAppearedMeanwhile)
         s_seen.push_back(pszPath);
     };
     CString path = (dir / L"song (2).mp3").c_str();  // what the worker chose
-    FILE* pFile = CreateOutputFile((dir / L"song.mp3").c_str(), path);
+    HANDLE hFile = CreateOutputFile((dir / L"song.mp3").c_str(), path);
     g_pfnBeforeOutputCreate = nullptr;
-    ASSERT_NE(pFile, nullptr);
-    EXPECT_GE(std::fputs("mp3", pFile), 0);
-    EXPECT_EQ(std::fclose(pFile), 0);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    DWORD nWritten = 0;
+    EXPECT_TRUE(WriteFile(hFile, "mp3", 3, &nWritten, nullptr));
+    EXPECT_TRUE(CloseHandle(hFile));
 
     EXPECT_STREQ(LPCWSTR(path), (dir / L"song (3).mp3").c_str());
     EXPECT_EQ(s_seen, (std::vector<std::wstring>{dir / L"song (2).mp3", dir / L"song (3).mp3"}));
@@ -202,7 +203,7 @@ TEST(CreateOutputFile, FailsWhereNoFileCanBeMade)
 {
     TempDir dir;
     CString path = (dir / L"missing\\song.mp3").c_str();
-    EXPECT_EQ(CreateOutputFile(path, path), nullptr);
+    EXPECT_EQ(CreateOutputFile(path, path), INVALID_HANDLE_VALUE);
     EXPECT_STREQ(LPCWSTR(path), (dir / L"missing\\song.mp3").c_str());
 }
 

@@ -1,6 +1,9 @@
 /* A stand-in "lame_enc.dll" for the faults that the real library does not
- * produce. FAKE_LAME_FAIL names the call that fails ("init", "encode",
- * "deinit"); FAKE_LAME_LOG names a file that receives one line per tag, close or free call.
+ * produce at will. FAKE_LAME_FAIL names the call that fails ("init",
+ * "encode", "deinit"; "tag": the tag writer fails as the real one does, with
+ * a message box of its own; "taggone": the file goes just as the tag writer
+ * opens it, the folder removed at that moment); FAKE_LAME_LOG names a file
+ * that receives one line per tag, close or free call and per box ended.
  * Built without beWriteInfoTag (FAKE_WITHOUT_INFOTAG) or without the needed
  * beWriteVBRHeader (FAKE_WITHOUT_VBRHEADER). */
 #include <windows.h>
@@ -79,11 +82,20 @@ EXPORT int lame_close(void* stream)
     return 0;
 }
 
+static DWORD WriteTag(const char* call, const char* path)
+{
+    LogCall(call, path);
+    if (Failing("taggone")) DeleteFileA(path);
+    if (!Failing("tag") && !Failing("taggone")) return 0;
+    MessageBoxA(NULL, "Error updating LAME-tag frame", "LAME_ENC.DLL", MB_OK | MB_ICONHAND);
+    LogLine("box ended");
+    return 2;
+}
+
 #ifndef FAKE_WITHOUT_VBRHEADER
 EXPORT DWORD beWriteVBRHeader(const char* path)
 {
-    LogCall("vbrheader", path);
-    return 0;
+    return WriteTag("vbrheader", path);
 }
 #endif
 
@@ -91,7 +103,6 @@ EXPORT DWORD beWriteVBRHeader(const char* path)
 EXPORT DWORD beWriteInfoTag(void* stream, const char* path)
 {
     (void)stream;
-    LogCall("infotag", path);
-    return 0;
+    return WriteTag("infotag", path);
 }
 #endif
