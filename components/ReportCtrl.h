@@ -166,6 +166,9 @@ protected:
     BOOL SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys, std::vector<LPARAM>* pRowParams = nullptr);
     static int CALLBACK CompareByRank(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
     void RewriteRows(int nFirst, const std::vector<int>& order);
+    // A message to the list for the sort's reads; see ReportSort.cpp.
+    LRESULT ListMessage(UINT message, WPARAM wParam, LPARAM lParam) const;
+    void ReadCell(int row, int col, CString& text, int* image, LPARAM* param = nullptr) const;
     // Every row's item parameter, in row order.
     std::vector<LPARAM> ReadRowParams() const;
     // Background colours of the rows whose parameters are given, in row order.

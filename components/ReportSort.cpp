@@ -31,11 +31,25 @@ std::string ToAnsi(const CString& text)
     return out;
 }
 
+}  // namespace
+
+// A message sent to the list passes every subclass of its window first, and
+// a tool tip's (the main window gives the list one) costs a round trip to the
+// Wine server each time; on the list's own thread the sort's many reads go
+// straight to the list's own procedure.
+LRESULT CReportCtrl::ListMessage(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    if (m_pfnSuper && ::GetWindowThreadProcessId(m_hWnd, NULL) == ::GetCurrentThreadId())
+        return const_cast<CReportCtrl*>(this)->DefWindowProc(message, wParam, lParam);
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
 // One cell's text and image, or its text and its row's item parameter (which
 // the list may not give for a column other than the first: then 0), with a
 // single message; a text that fills the buffer is read again whole.
-void ReadCell(const CListCtrl& list, int row, int col, CString& text, int* image, LPARAM* param = nullptr)
+void CReportCtrl::ReadCell(int row, int col, CString& text, int* image, LPARAM* param) const
 {
+    const CListCtrl& list = *this;
     wchar_t buf[512];
     LVITEMW item = {};
     item.mask = LVIF_TEXT | (image ? LVIF_IMAGE : 0) | (param ? LVIF_PARAM : 0);
@@ -44,7 +58,7 @@ void ReadCell(const CListCtrl& list, int row, int col, CString& text, int* image
     item.pszText = buf;
     item.cchTextMax = 512;
     buf[0] = L'\0';
-    if (!::SendMessageW(list.GetSafeHwnd(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
+    if (!ListMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
         if (image) *image = -1;
         if (param) *param = 0;
         text = list.GetItemText(row, col);
@@ -58,6 +72,8 @@ void ReadCell(const CListCtrl& list, int row, int col, CString& text, int* image
     else
         text = got;
 }
+
+namespace {
 
 // Redrawing off and the list busy for the time of a sort; both come back
 // however the sort ends, an exception included.
@@ -236,7 +252,7 @@ std::vector<LPARAM> CReportCtrl::ReadRowParams() const
         LVITEMW item = {};
         item.mask = LVIF_PARAM;
         item.iItem = r;
-        if (::SendMessage(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) params[r] = item.lParam;
+        if (ListMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) params[r] = item.lParam;
     }
     return params;
 }
@@ -261,7 +277,7 @@ void CReportCtrl::RewriteRows(int nFirst, const std::vector<int>& order)
         s.dwStates = GetItemStateFlags(nFirst + i);
         s.images.resize(cols);
         s.texts.resize(cols);
-        for (int c = 0; c < cols; ++c) ReadCell(*this, nFirst + i, c, s.texts[c], &s.images[c]);
+        for (int c = 0; c < cols; ++c) ReadCell(nFirst + i, c, s.texts[c], &s.images[c]);
         return s;
     };
     // Every moving row is read before any is written.
@@ -322,7 +338,7 @@ void CReportCtrl::ReadCellKey(int nRow, int nColumn, CellKey& key) const
         LVITEMW item = {};
         item.mask = LVIF_PARAM;
         item.iItem = nRow;
-        key.param = ::SendMessage(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
+        key.param = ListMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
         // A row without a record counts as all zero.
         const ReportItemData* rec = m_records.Find(key.param);
         const FileItemInfo* info = reinterpret_cast<const FileItemInfo*>(rec ? rec->dwData : 0);
@@ -337,7 +353,7 @@ void CReportCtrl::ReadCellKey(int nRow, int nColumn, CellKey& key) const
     }
     key.isNumber = false;
     CString text;
-    ReadCell(*this, nRow, nColumn, text, nullptr, &key.param);
+    ReadCell(nRow, nColumn, text, nullptr, &key.param);
     key.text = ToAnsi(text);
 }
 
