@@ -114,7 +114,6 @@ int wmain(int argc, wchar_t** argv)
             int column;
             const char* what;
         } clicks[] = {{kDate, "Date"}, {kName, "Name"}, {kName, "Name, descending"}, {kType, "Type (all equal)"}};
-        bool ok = true;
         for (int round = 0; round < nRounds; ++round)
             for (const auto& click : clicks) {
                 const double s = TimeClick(app, click.column);
@@ -122,7 +121,7 @@ int wmain(int argc, wchar_t** argv)
                 std::fflush(stdout);
             }
         // The rows are all there and the selection kept its size.
-        ok = app.Read().ItemCount(app.List()) == nFiles && app.Read().SelectedItems(app.List()).size() == 3;
+        const bool ok = app.Read().ItemCount(app.List()) == nFiles && app.Read().SelectedItems(app.List()).size() == 3;
         app.Close();
         app.WaitForExit();
         if (!ok) {
