@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "FileItemInfo.h"
@@ -30,30 +31,49 @@ std::string ToAnsi(const CString& text)
     return out;
 }
 
-// One cell's text and image with a single message; a text that fills the
-// buffer is read again whole.
-void ReadCell(const CListCtrl& list, int row, int col, CString& text, int& image)
+}  // namespace
+
+// A message sent to the list passes every subclass of its window first, and
+// a tool tip's (the main window gives the list one) costs a round trip to the
+// Wine server each time; on the list's own thread the sort's many reads go
+// straight to the list's own procedure.
+LRESULT CReportCtrl::ListMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
+    if (m_pfnSuper && ::GetWindowThreadProcessId(m_hWnd, NULL) == ::GetCurrentThreadId())
+        return const_cast<CReportCtrl*>(this)->DefWindowProc(message, wParam, lParam);
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
+// One cell's text and image, or its text and its row's item parameter (which
+// the list may not give for a column other than the first: then 0), with a
+// single message; a text that fills the buffer is read again whole.
+void CReportCtrl::ReadCell(int row, int col, CString& text, int* image, LPARAM* param) const
+{
+    const CListCtrl& list = *this;
     wchar_t buf[512];
     LVITEMW item = {};
-    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.mask = LVIF_TEXT | (image ? LVIF_IMAGE : 0) | (param ? LVIF_PARAM : 0);
     item.iItem = row;
     item.iSubItem = col;
     item.pszText = buf;
     item.cchTextMax = 512;
     buf[0] = L'\0';
-    if (!::SendMessageW(list.GetSafeHwnd(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
-        image = -1;
+    if (!ListMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
+        if (image) *image = -1;
+        if (param) *param = 0;
         text = list.GetItemText(row, col);
         return;
     }
-    image = item.iImage;
+    if (image) *image = item.iImage;
+    if (param) *param = item.lParam;
     const wchar_t* got = item.pszText ? item.pszText : L"";  // the list may point at its own copy
     if (got == buf && wcsnlen(buf, 512) >= 511)
         text = list.GetItemText(row, col);
     else
         text = got;
 }
+
+namespace {
 
 // Redrawing off and the list busy for the time of a sort; both come back
 // however the sort ends, an exception included.
@@ -129,10 +149,11 @@ void CReportCtrl::SortByKeys(int nFirst, int nLast, BOOL bTintSortColumn)
     SortScope scope(*this, m_bSortRunning);
     const SortKeyList keys = GetSortKeyList();
     if (keys.empty()) return;
-    SortRowsByKeys(nFirst, nLast, keys);
+    std::vector<LPARAM> rowParams;  // when the sort knows them, each row's parameter after it
+    SortRowsByKeys(nFirst, nLast, keys, &rowParams);
     if (m_pNotifyWnd && m_pNotifyWnd->GetSafeHwnd())
         m_pNotifyWnd->PostMessage(WM_REPORT_SORTED, keys[0].nColumn, keys[0].bAscending);
-    RefreshRowColors(bTintSortColumn);
+    ColourRows(rowParams.empty() ? ReadRowParams() : rowParams, bTintSortColumn);
     scope.RedrawRestored();
 }
 
@@ -144,10 +165,10 @@ BOOL CReportCtrl::SortRows(int nFirst, int nLast, int nColumn, BOOL bAscending)
     return SortRowsByKeys(nFirst, nLast, keys);
 }
 
-// Each row's key values are read once, so the comparisons send no messages;
-// rows are still compared where they stand, since none moves before all are
-// ordered. Only what differs is written back.
-BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys)
+// Each key value is read once, and a tie-breaking column only for the rows
+// whose earlier keys tie, so the comparisons send almost no messages; rows are
+// compared where they stand, since none moves before all are ordered.
+BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys, std::vector<LPARAM>* pRowParams)
 {
     const int rows = GetRowCount();
     if (!(0 <= nFirst && nFirst < nLast && nLast < rows)) return FALSE;
@@ -157,19 +178,90 @@ BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys)
     for (const ColumnSortInfo& k : keys)
         if (std::find(columns.begin(), columns.end(), k.nColumn) == columns.end()) columns.push_back(k.nColumn);
     std::vector<std::vector<CellKey>> cache(columns.size(), std::vector<CellKey>(n));
-    for (size_t c = 0; c < columns.size(); ++c)
-        for (int i = 0; i < n; ++i) ReadCellKey(nFirst + i, columns[c], cache[c][i]);
+    std::vector<std::vector<char>> cached(columns.size(), std::vector<char>(n, 0));
+    auto value = [&](size_t c, int row) -> const CellKey& {
+        const int i = row - nFirst;
+        if (!cached[c][i]) {
+            ReadCellKey(row, columns[c], cache[c][i]);
+            cached[c][i] = 1;
+        }
+        return cache[c][i];
+    };
+    for (int i = 0; i < n; ++i) value(0, nFirst + i);
     auto cell = [&](int r1, int r2, int column) {
         const size_t c = std::find(columns.begin(), columns.end(), column) - columns.begin();
-        return CompareCellKeys(cache[c][r1 - nFirst], cache[c][r2 - nFirst]);
+        return CompareCellKeys(value(c, r1), value(c, r2));
     };
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i) order[i] = nFirst + i;
-    QuickSortRows(order.data(), 0, n - 1, keys[0].bAscending != 0,
-                  [&](int a, int b) { return CompareByKeys(a, b, keys[0].nColumn, 0, keys, cell); });
+    // A row compared with itself (the pivot) ties on every key without reading them.
+    QuickSortRows(order.data(), 0, n - 1, keys[0].bAscending != 0, [&](int a, int b) {
+        return a == b ? 0 : CompareByKeys(a, b, keys[0].nColumn, 0, keys, cell);
+    });
 
-    // Only the rows that move are read back and rewritten: a list that is in
-    // order already (a load of files named in order, say) costs nothing more.
+    // The primary key's reads gave the rows' parameters, unless a row has none
+    // or the list did not give them; then they are read on their own.
+    std::vector<LPARAM> params(rows, 0);
+    bool known = true;
+    for (int r = 0; r < rows && known; ++r) {
+        params[r] = (r >= nFirst && r <= nLast) ? cache[0][r - nFirst].param : 0;
+        known = params[r] != 0;
+    }
+    if (!known) params = ReadRowParams();
+    bool moves = false;
+    for (int k = 0; k < n && !moves; ++k) moves = order[k] != nFirst + k;
+    if (!moves) {  // a list in order already (a load of files named in order) costs no more
+        if (pRowParams) *pRowParams = params;
+        return TRUE;
+    }
+
+    // The list moves its rows itself, each whole with its states, record,
+    // images and texts, in the order found: one message instead of one per cell.
+    std::unordered_map<LPARAM, int> rank;
+    for (int r = 0; r < rows; ++r) rank.emplace(params[r], r);
+    if (static_cast<int>(rank.size()) == rows && static_cast<int>(params.size()) == rows) {
+        for (int k = 0; k < n; ++k) rank[params[order[k]]] = nFirst + k;
+        if (::SendMessage(m_hWnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&rank),
+                          reinterpret_cast<LPARAM>(&CompareByRank))) {
+            if (pRowParams) {
+                *pRowParams = params;
+                for (int k = 0; k < n; ++k) (*pRowParams)[nFirst + k] = params[order[k]];
+            }
+            return TRUE;
+        }
+    }
+    // Rows whose parameters the list cannot tell apart (rows without a record
+    // of their own) are rewritten cell by cell.
+    RewriteRows(nFirst, order);
+    return TRUE;
+}
+
+int CALLBACK CReportCtrl::CompareByRank(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
+{
+    const auto& rank = *reinterpret_cast<const std::unordered_map<LPARAM, int>*>(lParamSort);
+    const auto a = rank.find(lParam1), b = rank.find(lParam2);
+    if (a == rank.end() || b == rank.end()) return 0;
+    return a->second < b->second ? -1 : (a->second > b->second ? 1 : 0);
+}
+
+std::vector<LPARAM> CReportCtrl::ReadRowParams() const
+{
+    const int rows = GetRowCount();
+    std::vector<LPARAM> params(rows, 0);
+    for (int r = 0; r < rows; ++r) {
+        LVITEMW item = {};
+        item.mask = LVIF_PARAM;
+        item.iItem = r;
+        if (ListMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) params[r] = item.lParam;
+    }
+    return params;
+}
+
+// Writes row nFirst + k from the row order[k] stood in; only the rows that
+// move are read back and rewritten, and of them only the cells that differ.
+void CReportCtrl::RewriteRows(int nFirst, const std::vector<int>& order)
+{
+    const int n = static_cast<int>(order.size());
     const int cols = GetColumnCount();
     std::vector<ItemSnapshot> before(n);  // row nFirst + i as it stands
     std::vector<bool> read(n, false);
@@ -185,7 +277,7 @@ BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys)
         s.dwStates = GetItemStateFlags(nFirst + i);
         s.images.resize(cols);
         s.texts.resize(cols);
-        for (int c = 0; c < cols; ++c) ReadCell(*this, nFirst + i, c, s.texts[c], s.images[c]);
+        for (int c = 0; c < cols; ++c) ReadCell(nFirst + i, c, s.texts[c], &s.images[c]);
         return s;
     };
     // Every moving row is read before any is written.
@@ -224,7 +316,6 @@ BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys)
             if (cell.mask) ::SendMessage(m_hWnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&cell));
         }
     }
-    return TRUE;
 }
 
 int CReportCtrl::CompareRows(int nRow1, int nRow2, int nColumn, int nKeyIndex) const
@@ -244,8 +335,13 @@ int CReportCtrl::CompareCells(int nRow1, int nRow2, int nColumn) const
 void CReportCtrl::ReadCellKey(int nRow, int nColumn, CellKey& key) const
 {
     if (nColumn == 3 || nColumn == 6 || nColumn == 7) {
+        LVITEMW item = {};
+        item.mask = LVIF_PARAM;
+        item.iItem = nRow;
+        key.param = ListMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
         // A row without a record counts as all zero.
-        const FileItemInfo* info = reinterpret_cast<const FileItemInfo*>(GetItemData(nRow));
+        const ReportItemData* rec = m_records.Find(key.param);
+        const FileItemInfo* info = reinterpret_cast<const FileItemInfo*>(rec ? rec->dwData : 0);
         key.isNumber = true;
         if (!info)
             key.number = 0.0;
@@ -256,7 +352,9 @@ void CReportCtrl::ReadCellKey(int nRow, int nColumn, CellKey& key) const
         return;
     }
     key.isNumber = false;
-    key.text = ToAnsi(GetItemText(nRow, nColumn));
+    CString text;
+    ReadCell(nRow, nColumn, text, nullptr, &key.param);
+    key.text = ToAnsi(text);
 }
 
 int CReportCtrl::CompareCellKeys(const CellKey& a, const CellKey& b)
@@ -268,18 +366,23 @@ int CReportCtrl::CompareCellKeys(const CellKey& a, const CellKey& b)
 
 void CReportCtrl::RefreshRowColors(BOOL bTintSortColumn)
 {
+    ColourRows(ReadRowParams(), bTintSortColumn);
+}
+
+void CReportCtrl::ColourRows(const std::vector<LPARAM>& rowParams, BOOL bTintSortColumn)
+{
     SetRedraw(FALSE);
     const int cols = GetColumnCount();
     const int primary = m_arrSortKeys.IsEmpty() ? -1 : m_arrSortKeys[0].nColumn;
     const COLORREF fill = ::GetSysColor(COLOR_WINDOW);
-    for (int r = 0; r < GetRowCount(); ++r) {
-        ReportItemData* rec = GetRecord(r);
+    for (size_t r = 0; r < rowParams.size(); ++r) {
+        ReportItemData* rec = m_records.Find(rowParams[r]);
         if (!rec) continue;
         const FileItemInfo* info = reinterpret_cast<const FileItemInfo*>(rec->dwData);
         const bool error = info && info->error != 0;
         while (rec->aBackColors.GetSize() < cols) rec->aBackColors.Add(fill);
         for (int c = 0; c < cols; ++c)
-            rec->aBackColors[c] = SortedRowBackColor(r, error, bTintSortColumn && c == primary);
+            rec->aBackColors[c] = SortedRowBackColor(static_cast<int>(r), error, bTintSortColumn && c == primary);
     }
     SetRedraw(TRUE);
     Invalidate(TRUE);

@@ -142,6 +142,104 @@ TEST_F(ReportSort, RowsMoveWholeWhateverTheirCellsShare)
     }
 }
 
+// Thousands of rows with many equal keys: each click orders them by its keys,
+// and every row arrives whole: texts, item data, cell colours, selection and
+// the one focused row.
+TEST_F(ReportSort, ManyRowsWithEqualKeysMoveWholeOnEachClick)
+{
+    struct Row {
+        CString name, type, date;
+        double size;
+        bool selected;
+    };
+    std::map<DWORD_PTR, Row> original;
+    unsigned seed = 777;
+    auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    const int kRows = 2000;
+    for (int r = 0; r < kRows; ++r) {
+        const bool unknown = next() % 10 == 0;
+        Row content;
+        content.name.Format(L"%05u-%d.wma", next() % 100000, r);
+        content.type = unknown ? L"Unknown" : L"WMA";
+        content.date.Format(L"2024/%02u/01 10:00:00", next() % 12 + 1);  // many equal dates
+        content.size = unknown ? 0.0 : double(next() % 5);               // many equal sizes
+        content.selected = next() % 5 == 0;
+        const int row = AddRow(content.name, content.type, content.size, 44100, 2, unknown ? 1 : 0);
+        m_list.SetItemText(row, 4, content.date);
+        if (unknown) m_list.SetCellTextColor(row, 2, RGB(255, 0, 0), FALSE);
+        if (content.selected) m_list.ApplyItemStateFlags(row, ITEMSTATE_SELECTED);
+        original[m_list.GetItemData(row)] = content;
+    }
+    m_list.ApplyItemStateFlags(kRows / 2, ITEMSTATE_FOCUSED);
+    const DWORD_PTR focused = m_list.GetItemData(kRows / 2);
+
+    // Each click with the key list it gives: {column, ascending} primary first.
+    struct Click {
+        int column;
+        std::vector<std::pair<int, bool>> keys;
+    };
+    const Click clicks[] = {
+        {3, {{3, true}, {0, true}}},
+        {4, {{4, true}, {3, true}, {0, true}}},
+        {2, {{2, true}, {4, true}, {3, true}, {0, true}}},
+        {2, {{2, false}, {4, true}, {3, true}, {0, true}}},
+    };
+    auto compare = [](const Row& a, const Row& b, int column) {
+        if (column == 3) return a.size < b.size ? -1 : (b.size < a.size ? 1 : 0);
+        const CString& x = column == 0 ? a.name : (column == 2 ? a.type : a.date);
+        const CString& y = column == 0 ? b.name : (column == 2 ? b.type : b.date);
+        return x.Compare(y) < 0 ? -1 : (x.Compare(y) > 0 ? 1 : 0);  // ASCII texts: bytes and characters agree
+    };
+    for (const Click& click : clicks) {
+        ClickHeader(click.column);
+        ASSERT_EQ(m_list.GetItemCount(), kRows);
+        int unknownRuns = 0;
+        for (int r = 0; r < kRows; ++r) {
+            const Row& want = original.at(m_list.GetItemData(r));
+            ASSERT_EQ(Text(r, 0), want.name) << click.column << " row " << r;
+            ASSERT_EQ(Text(r, 2), want.type) << r;
+            ASSERT_EQ(Text(r, 4), want.date) << r;
+            ASSERT_EQ((m_list.GetItemStateFlags(r) & ITEMSTATE_SELECTED) != 0, want.selected) << r;
+            ASSERT_EQ((m_list.GetItemStateFlags(r) & ITEMSTATE_FOCUSED) != 0, m_list.GetItemData(r) == focused) << r;
+            const bool unknown = want.type == L"Unknown";
+            ASSERT_EQ(m_list.GetCellTextColor(r, 2), unknown ? RGB(255, 0, 0) : ::GetSysColor(COLOR_WINDOWTEXT)) << r;
+            ASSERT_EQ(m_list.GetCellBackColor(r, 1), SortedRowBackColor(r, unknown, false)) << r;
+            if (unknown && (r == 0 || Text(r - 1, 2) != L"Unknown")) ++unknownRuns;
+            if (r == 0) continue;
+            // Ordered by the first key that differs, all in the primary key's direction.
+            const Row& prev = original.at(m_list.GetItemData(r - 1));
+            int order = 0;
+            for (const auto& key : click.keys)
+                if ((order = compare(prev, want, key.first)) != 0) break;
+            ASSERT_LE(click.keys[0].second ? order : -order, 0) << click.column << " rows " << r - 1 << "," << r;
+        }
+        if (click.column == 2) {
+            EXPECT_EQ(unknownRuns, 1) << "the Unknown rows stand together";
+        }
+    }
+    EXPECT_EQ(m_list.CountItemsWithStates(ITEMSTATE_FOCUSED), 1);
+}
+
+// Rows that other code inserted straight into the list have no record of
+// their own, so the list cannot tell them apart by their parameters: they
+// are still ordered and moved whole.
+TEST_F(ReportSort, RowsWithoutRecordsOfTheirOwnAreSortedToo)
+{
+    for (const wchar_t* n : {L"d", L"b", L"e"}) AddRow(n, L"WMA");
+    for (const wchar_t* n : {L"c", L"a"}) {
+        const int row = m_list.CListCtrl::InsertItem(LVIF_TEXT, m_list.GetItemCount(), n, 0, 0, 0, 0);
+        m_list.CListCtrl::SetItemText(row, 2, (CString(n) + L"-type").GetString());
+    }
+    ClickHeader(0);  // the primary key again: descending
+    ClickHeader(0);
+    EXPECT_EQ(Names(), L"a b c d e ");
+    EXPECT_EQ(Text(0, 2), L"a-type");
+    EXPECT_EQ(Text(2, 2), L"c-type");
+    EXPECT_EQ(Text(3, 2), L"WMA");
+    EXPECT_EQ(m_list.GetItemData(0), DWORD_PTR(0));
+    EXPECT_NE(m_list.GetItemData(3), DWORD_PTR(0));
+}
+
 TEST_F(ReportSort, OneRowIsNotReorderedButStillReportedAndColoured)
 {
     AddRow(L"only.wma");
