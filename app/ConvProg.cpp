@@ -198,7 +198,7 @@ void CConvProg::ShowStopped()
 void CConvProg::OnPause()
 {
     if (m_bRunning) {
-        m_bPaused = !m_bPaused;
+        SetPaused(!m_bPaused);
         ShowPauseCaption();
         return;
     }
@@ -226,13 +226,13 @@ void CConvProg::OnBnClickedCancel()
 BOOL CConvProg::ConfirmCancel()
 {
     const BOOL bWasPaused = m_bPaused;
-    m_bPaused = TRUE;  // the encoder idles while the question is open
+    SetPaused(TRUE);  // the run idles while the question is open
     m_bAsking = TRUE;
     const int nAnswer = AfxMessageBox(L"Do You Want to Cancel?", MB_YESNO);
     m_bAsking = FALSE;
     if (nAnswer == IDYES) return TRUE;
     // No: the run goes on as it was before the question, paused or not.
-    m_bPaused = bWasPaused;
+    SetPaused(bWasPaused);
     if (m_bRunning) ShowPauseCaption();
     return FALSE;
 }

@@ -26,9 +26,11 @@ constexpr DWORD LOG_BURST_MS = 500;
 
 LRESULT CConvProg::OnConvertProgress(WPARAM, LPARAM)
 {
-    // Taken whatever the run does; a message whose report an earlier one took shows nothing.
+    // Taken whatever the run does; a message whose report an earlier one took
+    // shows nothing. A paused run's figures stand still from the pause on,
+    // also for a report that the encoder made just before it saw the pause.
     float fReportCurrent = 0, fReportOverall = 0;
-    if (!TakeProgress(fReportCurrent, fReportOverall) || !m_bRunning) return 0;
+    if (!TakeProgress(fReportCurrent, fReportOverall) || !m_bRunning || m_bPaused) return 0;
 
     static unsigned s_nProgressCount = 0;  // reports handled while a run was on, process-wide
     ++s_nProgressCount;

@@ -88,6 +88,8 @@ public:
 
     // Runs the batch; on the worker thread.
     void ConvertTasks();
+    // Pauses or resumes the run; on the window's thread.
+    void SetPaused(BOOL bPaused);
 
     // Resets the run state for a new batch (m_nTotalSamples and m_arrTasks
     // keep what the batch builder put there).
@@ -136,6 +138,15 @@ protected:
     std::mutex m_reportLock;
 
 private:
+    // Waits while the run is paused, then shows the title of the file that
+    // begins; FALSE, with nothing shown, when the run has stopped.
+    BOOL BeginFileWhenNotPaused(const CString& strTitle);
+
+    // Held while the pause changes and while the worker shows the title of a
+    // file that begins: once a pause is set, no file begins, and the title of
+    // one that began before is already on its way to the window.
+    std::mutex m_pauseLock;
+
     // Stores a report and posts nMessage to the run's window unless one is
     // already on its way (bPending): the message's handler takes every report
     // stored until then. The report, the post and the flag change under one

@@ -11,6 +11,7 @@ namespace {
 
 constexpr DWORD START_DELAY_MS = 500;
 constexpr DWORD STAGE_WAIT_MS = 10000;
+constexpr DWORD PAUSE_POLL_MS = 100;
 
 // Waits until the thread has ended. A stage is never stopped from outside; it
 // ends by itself when its data is done or the run has stopped, so the wait
@@ -35,6 +36,27 @@ float Speed(float fAudioSeconds, float fSeconds)
 
 std::atomic<unsigned> g_nStageWaitTimeouts(0);
 
+void CBatchRunState::SetPaused(BOOL bPaused)
+{
+    std::lock_guard<std::mutex> guard(m_pauseLock);
+    m_bPaused = bPaused;
+}
+
+BOOL CBatchRunState::BeginFileWhenNotPaused(const CString& strTitle)
+{
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(m_pauseLock);
+            if (!m_bRunning) return FALSE;
+            if (!m_bPaused) {
+                ShowTitle(strTitle);  // posts only: the window may be waiting for the lock
+                return TRUE;
+            }
+        }
+        Sleep(PAUSE_POLL_MS);
+    }
+}
+
 UINT ConvertThreadProc(LPVOID pParam)
 {
     static_cast<CBatchRunState*>(pParam)->ConvertTasks();
@@ -54,11 +76,11 @@ void CBatchRunState::ConvertTasks()
     const int nTasks = int(m_arrTasks.GetSize());
 
     while (m_nCurTask < nTasks && m_bRunning) {
-        PostConvertLog(LOG_INFO, strSeparator);
-        const DWORD dwFileStart = GetTickCount();
         CString strTitle;
         strTitle.Format(L"Converting %d/%d", m_nCurTask + 1, nTasks);
-        ShowTitle(strTitle);
+        if (!BeginFileWhenNotPaused(strTitle)) break;
+        PostConvertLog(LOG_INFO, strSeparator);
+        const DWORD dwFileStart = GetTickCount();
 
         CConversionTask task(m_arrTasks[m_nCurTask]);
         const CString strFolder = FolderOfDestination(task.m_strDstPath);

@@ -193,10 +193,11 @@ TEST(Faults, APauseLongerThanTheRingsLosesNothing)
     const Deadline deadline;
     host.Run([&](CBatchHost& h) {
         CBatchRunState& dlg = h.State();
-        if (!bRingsFilled && !dlg.m_bPaused) dlg.m_bPaused = TRUE;  // from the start delay on
+        // Once the file has begun: a paused run begins no file.
+        if (!bRingsFilled && !dlg.m_bPaused && dlg.m_pEncodeThread.load()) dlg.SetPaused(TRUE);
         if (dlg.m_bPaused && ((g_pDecodeRing->GetFree() < 256 && EncodeRingFull()) || deadline.Passed())) {
             bRingsFilled = !deadline.Passed();
-            dlg.m_bPaused = FALSE;
+            dlg.SetPaused(FALSE);
         }
     });
     EXPECT_TRUE(bRingsFilled);
