@@ -278,8 +278,11 @@ CString ReadCellText(const std::function<LRESULT(UINT, WPARAM, LPARAM)>& listPro
 BOOL CReportCtrl::ReadRowSummary(int nItem, RowSummary& row) const
 {
     CReportCtrl* pThis = const_cast<CReportCtrl*>(this);
+    // A list that this object only attached (not subclassed) has no procedure
+    // of its own behind ours: it is sent the messages.
     const auto listProc = [pThis](UINT message, WPARAM wParam, LPARAM lParam) {
-        return pThis->CListCtrl::DefWindowProc(message, wParam, lParam);
+        return pThis->m_pfnSuper ? pThis->CListCtrl::DefWindowProc(message, wParam, lParam)
+                                 : ::SendMessage(pThis->m_hWnd, message, wParam, lParam);
     };
     LVITEMW item = {};
     item.mask = LVIF_PARAM | LVIF_STATE;
