@@ -149,8 +149,8 @@ void CConvProg::AppendLogRow(const CString& strText, short nKind, std::time_t tM
 void CConvProg::ShowLogRows()
 {
     const int nRows = int(m_logRows.size());
-    // The list keeps its scroll position here; the newest row is brought
-    // into view next, as each line did before.
+    // The count alone leaves the scroll position; the newest row is then
+    // brought into view, whatever the number of rows added.
     m_listLog.SetItemCountEx(nRows, LVSICF_NOSCROLL);
     if (nRows > 0) m_listLog.EnsureVisible(nRows - 1, FALSE);
 }
