@@ -40,13 +40,17 @@ BOOL CTALODlg::Convert(BOOL bSelectedOnly)
     // relative folder is never made here, in whatever the current folder is.
     EnsureOutputFolder(g_strOutputFolder);
 
-    for (int nRow = 0; nRow < m_wndList.CountItemsWithStates(ITEMSTATE_ANY); ++nRow) {
-        if (bSelectedOnly && m_wndList.GetItemState(nRow, LVIS_SELECTED) != LVIS_SELECTED) continue;
-        const FileItemInfo* pInfo = reinterpret_cast<const FileItemInfo*>(m_wndList.GetItemData(nRow));
+    // Nothing else changes the list while this runs on its thread: the count
+    // is asked once.
+    const int nRows = m_wndList.CountItemsWithStates(ITEMSTATE_ANY);
+    CReportCtrl::RowSummary row;
+    for (int nRow = 0; nRow < nRows; ++nRow) {
+        if (!m_wndList.ReadRowSummary(nRow, row)) continue;
+        if (bSelectedOnly && !row.bSelected) continue;
+        const FileItemInfo* pInfo = reinterpret_cast<const FileItemInfo*>(row.dwData);
         if (!pInfo || pInfo->error != 0) continue;  // its properties were unreadable
-        const CConversionTask task =
-            BuildConversionTask(m_wndList.GetItemText(nRow, 1), m_wndList.GetItemText(nRow, 0), pInfo->format,
-                                pInfo->sampleRate, pInfo->channels, uint64_t(pInfo->totalSamples));
+        const CConversionTask task = BuildConversionTask(row.strText1, row.strText0, pInfo->format, pInfo->sampleRate,
+                                                         pInfo->channels, uint64_t(pInfo->totalSamples));
         dlg.m_nTotalSamples += task.m_nOutSamples;
         dlg.m_arrTasks.Add(task);
     }

@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CConvProg, CResizeDlg)
     ON_BN_CLICKED(IDC_PAUSE, &CConvProg::OnPause)
     ON_BN_CLICKED(IDCANCEL, &CConvProg::OnBnClickedCancel)
     ON_NOTIFY(NM_CUSTOMDRAW, IDC_LOG_LIST, &CConvProg::OnCustomDrawLog)
+    ON_NOTIFY(LVN_GETDISPINFOW, IDC_LOG_LIST, &CConvProg::OnGetLogDispInfo)
     ON_BN_CLICKED(IDC_CLEAR_LOG, &CConvProg::OnClearLog)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
@@ -74,7 +75,7 @@ void CConvProg::SetUpLog()
         m_listLog.SetExtendedStyle(LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     }
     m_listLog.EnableToolTips(TRUE);
-    // Column 0 never shows: its item carries the line's kind.
+    // Column 0 never shows: the row's kind stands in its place.
     m_listLog.InsertColumn(0, L"", LVCFMT_LEFT, 0);
     m_listLog.InsertColumn(1, L"#", LVCFMT_CENTER, 55);
     m_listLog.InsertColumn(2, L"Time", LVCFMT_CENTER, 63);

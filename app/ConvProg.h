@@ -13,6 +13,9 @@
 #include "WindowPlacementStore.h"
 #include "resource.h"
 
+#include <ctime>
+#include <vector>
+
 // Adds the log lines that waited for the end of a burst period.
 constexpr UINT_PTR TIMER_LOG_BURST = 2;
 
@@ -66,20 +69,35 @@ private:
     // Asks whether to cancel; on No the run goes on paused or not, as before.
     BOOL ConfirmCancel();
     void ShowTimesAndSpeeds(float fCurrent, float fOverall);
-    // Adds one numbered row stamped with tMade; its index, or -1.
-    int InsertLogRow(const CString& strText, short nKind, std::time_t tMade);
+    // Keeps one numbered row stamped with tMade; the list shows it once told
+    // the new count (ShowLogRows).
+    void AppendLogRow(const CString& strText, short nKind, std::time_t tMade);
+    // Gives the list the number of rows kept and scrolls to the newest.
+    void ShowLogRows();
     // Adds every log line made since the last burst and shows the newest.
     void AddLogBurst();
-    // Widens the description column to the widest text of the rows added
-    // since the last call (it never narrows while the dialog is open).
+    // Sizes the description column to the widest text of the rows present,
+    // measuring only the rows added since the last call; narrower texts after
+    // Clear narrow it.
     void FitLogColumn();
     // Width in pixels of the widest description of rows nFirst to nEnd - 1.
-    int WidestLogText(int nFirst, int nEnd);
+    int WidestLogText(size_t nFirst, size_t nEnd);
     DWORD m_dwLastLogBurst = 0;
     bool m_bLogBurstTimer = false;
-    int m_nLogRowsFitted = 0;
-    int m_nWidestLogText = 0;
-    int m_nLogTextMargin = 0;
+
+    // The log's rows: the list holds none itself (owner data) and asks for
+    // the cells it draws, so that adding a line costs the same however long
+    // the log has grown.
+    struct LogRow {
+        CString strText;
+        int nNumber;
+        short nKind;                  // LOG_INFO or LOG_ERROR
+        short nHour, nMinute, nSecond;  // -1 where the time was unknown
+    };
+    std::vector<LogRow> m_logRows;
+    size_t m_nLogRowsFitted = 0;   // rows measured for the column's width
+    int m_nWidestLogText = 0;      // widest of them, 0 after Clear
+    int m_nLogTextMargin = -1;     // what the list adds to a text's width; -1 until the first fit
 
     afx_msg void OnDestroy();
     afx_msg LRESULT OnConvertProgress(WPARAM wParam, LPARAM lParam);
@@ -90,6 +108,7 @@ private:
     afx_msg void OnPause();
     afx_msg void OnBnClickedCancel();
     afx_msg void OnCustomDrawLog(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnGetLogDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnClearLog();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,15 +81,11 @@ void CConvProg::AddLogBurst()
     m_dwLastLogBurst = GetTickCount();
     const std::vector<PendingLogLine> lines = TakeLogLines();
     if (lines.empty()) return;
-    // Added with the list's redraw held: drawn and scrolled once per burst.
-    m_listLog.SetRedraw(FALSE);
-    for (const PendingLogLine& line : lines) InsertLogRow(line.strText, line.nKind, line.tMade);
-    m_listLog.SetRedraw(TRUE);
-    m_listLog.EnsureVisible(m_listLog.GetItemCount() - 1, FALSE);
-    m_listLog.Invalidate();
+    for (const PendingLogLine& line : lines) AppendLogRow(line.strText, line.nKind, line.tMade);
+    ShowLogRows();
 }
 
-int CConvProg::WidestLogText(int nFirst, int nEnd)
+int CConvProg::WidestLogText(size_t nFirst, size_t nEnd)
 {
     // One device context for all rows: the list's own measure takes one per text.
     const HWND hList = m_listLog.GetSafeHwnd();
@@ -96,8 +94,8 @@ int CConvProg::WidestLogText(int nFirst, int nEnd)
     const HFONT hFont = reinterpret_cast<HFONT>(::SendMessageW(hList, WM_GETFONT, 0, 0));
     const HGDIOBJ hOldFont = hFont ? ::SelectObject(hDC, hFont) : NULL;
     int nWidest = 0;
-    for (int i = nFirst; i < nEnd; ++i) {
-        const CString strText = m_listLog.GetItemText(i, 3);
+    for (size_t i = nFirst; i < nEnd; ++i) {
+        const CString& strText = m_logRows[i].strText;
         SIZE size = {};
         if (::GetTextExtentPoint32W(hDC, strText, strText.GetLength(), &size)) nWidest = std::max(nWidest, int(size.cx));
     }
@@ -108,12 +106,14 @@ int CConvProg::WidestLogText(int nFirst, int nEnd)
 
 void CConvProg::FitLogColumn()
 {
-    const int nRows = m_listLog.GetItemCount();
-    if (nRows < m_nLogRowsFitted) m_nLogRowsFitted = 0;  // Clear emptied the list
-    const int nWidest = std::max(m_nWidestLogText, WidestLogText(m_nLogRowsFitted, nRows));
-    m_nLogRowsFitted = nRows;
-    if (nWidest <= m_nWidestLogText) return;
-    if (m_nWidestLogText == 0) {
+    // Rows are only appended, or all cleared: the widest text of the rows
+    // present is the widest measured since Clear.
+    if (m_nLogRowsFitted >= m_logRows.size()) return;
+    const int nWidest = std::max(m_nWidestLogText, WidestLogText(m_nLogRowsFitted, m_logRows.size()));
+    m_nLogRowsFitted = m_logRows.size();
+    if (nWidest == m_nWidestLogText) return;
+    m_nWidestLogText = nWidest;
+    if (m_nLogTextMargin < 0) {
         // The first fit is the list's own, over a few rows: it gives the
         // margin that the list adds to a text's width.
         m_listLog.SetColumnWidth(3, LVSCW_AUTOSIZE);
@@ -121,36 +121,63 @@ void CConvProg::FitLogColumn()
     } else {
         m_listLog.SetColumnWidth(3, nWidest + m_nLogTextMargin);
     }
-    m_nWidestLogText = nWidest;
 }
 
 void CConvProg::AddLogLine(CString strText, short nKind)
 {
-    const int nRow = InsertLogRow(strText, nKind, std::time(nullptr));
-    if (nRow >= 0) m_listLog.EnsureVisible(nRow, FALSE);
+    AppendLogRow(strText, nKind, std::time(nullptr));
+    ShowLogRows();
 }
 
-int CConvProg::InsertLogRow(const CString& strText, short nKind, std::time_t tMade)
+void CConvProg::AppendLogRow(const CString& strText, short nKind, std::time_t tMade)
 {
     static int s_nLogLineNumber = 0;  // never reset: a new batch and Clear continue it
     ++s_nLogLineNumber;
 
-    int nHour = -1, nMinute = -1, nSecond = -1;
+    LogRow row = {strText, s_nLogLineNumber, nKind, -1, -1, -1};
     std::tm local = {};
     if (tMade != std::time_t(-1) && localtime_s(&local, &tMade) == 0) {
-        nHour = local.tm_hour;
-        nMinute = local.tm_min;
-        nSecond = local.tm_sec;
+        row.nHour = short(local.tm_hour);
+        row.nMinute = short(local.tm_min);
+        row.nSecond = short(local.tm_sec);
     }
+    try {
+        m_logRows.push_back(std::move(row));
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the line is lost, the batch goes on.
+    }
+}
 
-    // The kind goes in with the row: one call fewer per line.
-    const int nRow = m_listLog.InsertItem(LVIF_TEXT | LVIF_STATE | LVIF_PARAM, m_listLog.GetItemCount(), L"", 0, 0, 0,
-                                          LPARAM(nKind));
-    if (nRow < 0) return nRow;  // the list is out of memory: the line is lost, the batch goes on
-    m_listLog.SetItemText(nRow, 1, FormatLogNumber(s_nLogLineNumber));
-    m_listLog.SetItemText(nRow, 2, FormatLogTime(nHour, nMinute, nSecond));
-    m_listLog.SetItemText(nRow, 3, strText);
-    return nRow;
+void CConvProg::ShowLogRows()
+{
+    const int nRows = int(m_logRows.size());
+    // The count alone leaves the scroll position; the newest row is then
+    // brought into view, whatever the number of rows added.
+    m_listLog.SetItemCountEx(nRows, LVSICF_NOSCROLL);
+    if (nRows > 0) m_listLog.EnsureVisible(nRows - 1, FALSE);
+}
+
+void CConvProg::OnGetLogDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(pNMHDR)->item;
+    if (item.iItem < 0 || size_t(item.iItem) >= m_logRows.size()) return;
+    const LogRow& row = m_logRows[size_t(item.iItem)];
+    if (item.mask & LVIF_PARAM) item.lParam = row.nKind;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    CString strCell;
+    switch (item.iSubItem) {
+    case 1:
+        strCell = FormatLogNumber(row.nNumber);
+        break;
+    case 2:
+        strCell = FormatLogTime(row.nHour, row.nMinute, row.nSecond);
+        break;
+    case 3:
+        strCell = row.strText;
+        break;
+    }
+    ::lstrcpynW(item.pszText, strCell, item.cchTextMax);
 }
 
 void CConvProg::OnCustomDrawLog(NMHDR* pNMHDR, LRESULT* pResult)
@@ -162,17 +189,25 @@ void CConvProg::OnCustomDrawLog(NMHDR* pNMHDR, LRESULT* pResult)
     case CDDS_ITEMPREPAINT:
         *pResult = CDRF_NOTIFYSUBITEMDRAW;
         break;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-        pDraw->clrTextBk = pDraw->nmcd.dwItemSpec % 2 ? kOddRowBack : kEvenRowBack;
-        if (pDraw->nmcd.lItemlParam == LOG_INFO)
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        const size_t nRow = pDraw->nmcd.dwItemSpec;
+        pDraw->clrTextBk = nRow % 2 ? kOddRowBack : kEvenRowBack;
+        if (nRow >= m_logRows.size()) break;
+        if (m_logRows[nRow].nKind == LOG_INFO)
             pDraw->clrText = kInfoText;
-        else if (pDraw->nmcd.lItemlParam == LOG_ERROR)
+        else if (m_logRows[nRow].nKind == LOG_ERROR)
             pDraw->clrText = kErrorText;
         break;
+    }
     }
 }
 
 void CConvProg::OnClearLog()
 {
     m_listLog.DeleteAllItems();
+    std::vector<LogRow>().swap(m_logRows);
+    // The rows after Clear are measured from the first, and may fit a
+    // narrower column.
+    m_nLogRowsFitted = 0;
+    m_nWidestLogText = 0;
 }

@@ -1,5 +1,7 @@
-// quillary-bench.exe [--bitrate KBPS] [--rate auto|HZ] [--channels auto|1|2] --out DIR FILE...
-// Converts the files as one batch through the real engine, under a hidden
+// quillary-bench.exe [--bitrate KBPS] [--rate auto|HZ] [--channels auto|1|2] --out DIR
+//                    [--list LISTFILE] FILE...
+// Converts the files (those named and those listed one per line in the UTF-8
+// LISTFILE, for batches whose names would pass a command line's length) as one batch through the real engine, under a hidden
 // window that receives the engine's messages, and prints the engine's log
 // lines and the speed in times real time per file and overall. Exits non-zero
 // when a file was left out or the batch did not finish.
@@ -36,7 +38,8 @@ std::wstring Format(const wchar_t* fmt, ...)
 
 int Usage()
 {
-    Print(L"usage: quillary-bench.exe [--bitrate KBPS] [--rate auto|HZ] [--channels auto|1|2] --out DIR FILE...");
+    Print(L"usage: quillary-bench.exe [--bitrate KBPS] [--rate auto|HZ] [--channels auto|1|2] --out DIR "
+          L"[--list LISTFILE] FILE...");
     return 2;
 }
 
@@ -53,6 +56,32 @@ std::wstring FullPath(const std::wstring& path)
     wchar_t buf[32768];
     DWORD n = GetFullPathNameW(path.c_str(), 32768, buf, NULL);
     return n > 0 && n < 32768 ? std::wstring(buf, n) : path;
+}
+
+// The lines of a UTF-8 file, without their line ends and empty lines; FALSE
+// when it cannot be read.
+bool ReadLines(const std::wstring& path, std::vector<std::wstring>& lines)
+{
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) return false;
+    std::string text;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, file)) > 0;) text.append(buf, n);
+    std::fclose(file);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) {
+            const int n = MultiByteToWideChar(CP_UTF8, 0, line.data(), int(line.size()), NULL, 0);
+            std::wstring wide(n, L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, line.data(), int(line.size()), &wide[0], n);
+            lines.push_back(wide);
+        }
+        at = end + 1;
+    }
+    return true;
 }
 
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
@@ -89,6 +118,13 @@ int wmain(int argc, wchar_t** argv)
             g_nLameChannel = short(v == L"auto" ? 0 : v == L"1" ? 1 : 2);
         } else if (arg == L"--out" && hasValue) {
             outFolder = FullPath(argv[++i]);
+        } else if (arg == L"--list" && hasValue) {
+            std::vector<std::wstring> listed;
+            if (!ReadLines(argv[++i], listed)) {
+                Print(L"cannot read the list " + std::wstring(argv[i]));
+                return 2;
+            }
+            for (const std::wstring& name : listed) files.push_back(FullPath(name));
         } else if (arg.rfind(L"--", 0) == 0) {
             return Usage();
         } else {

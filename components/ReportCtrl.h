@@ -52,6 +52,18 @@ public:
     // A cell's colours as custom draw uses them; -1 for a row without a record.
     COLORREF GetCellTextColor(int nItem, int nSubItem) const;
     COLORREF GetCellBackColor(int nItem, int nSubItem) const;
+    // One row for a reader of many rows: the texts of columns 0 and 1, the
+    // owner's item data and whether it is selected, asked of the list
+    // control's own procedure as this window passes on what it does not
+    // handle. A message sent to the list goes through every subclass on the
+    // way (the tool tip's costs a trip to the system per message under Wine),
+    // which for thousands of rows held the window. FALSE for no such row.
+    struct RowSummary {
+        CString strText0, strText1;
+        DWORD_PTR dwData = 0;
+        BOOL bSelected = FALSE;
+    };
+    BOOL ReadRowSummary(int nItem, RowSummary& row) const;
 
     // --- Columns (ReportColumns.cpp) ---
     int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, int nWidth, int nSubItem);

@@ -283,6 +283,85 @@ TEST(Convert, PauseResumeAndCancelWithItsQuestion)
     for (const std::wstring& file : outputs) EXPECT_LT(std::stoi(file.substr(4)), current) << Narrow(file);
 }
 
+// The log of a long batch, read from outside: every line numbered in turn,
+// also after Clear; and the description column, fitted while the run is on,
+// holds the widest line of those shown after Clear (the first rows after
+// Clear are measured too), here the lines that name a long file.
+TEST(Convert, LogRowsAndTheirColumnAfterManyLinesAndClear)
+{
+    TempDir in(L"in"), out(L"out");
+    WriteSettings(out.Path());
+    const std::wstring longName = L"c" + std::wstring(150, L'x') + L".wma";
+    struct Source {
+        std::wstring name;
+        const wchar_t* fixture;
+    };
+    std::vector<Source> sources;
+    for (int i = 0; i < 6; ++i) sources.push_back({L"a" + std::to_wstring(i) + L".wma", L"tiny.wma"});
+    sources.push_back({L"b.wma", L"long.wma"});  // holds the run while the log is cleared
+    sources.push_back({longName, L"tiny.wma"});
+    for (int i = 0; i < 6; ++i) sources.push_back({L"d" + std::to_wstring(i) + L".wma", L"tiny.wma"});
+    sources.push_back({L"e.wma", L"long.wma"});  // holds the run while the column is fitted
+    std::vector<std::wstring> names;
+    for (const Source& source : sources) {
+        names.push_back(source.name);
+        ASSERT_TRUE(::CopyFileW(FixturePath(source.fixture).c_str(), (in / source.name).c_str(), FALSE));
+    }
+    const std::wstring total = std::to_wstring(names.size());
+
+    Converting q;
+    q.Add(in.Path(), names);
+    q.app.PressKey(VK_F3);
+    HWND dlg = q.WaitForProgress();
+    HWND log = ::GetDlgItem(dlg, IDC_LOG_LIST);
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Converting 7/" + total; }, 60000));
+    q.app.Click(dlg, IDC_PAUSE);
+    ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+    std::vector<std::vector<std::wstring>> before;
+    ASSERT_TRUE(WaitUntil([&] {
+        before = q.Log(dlg);
+        return Count(Column(before, 3), L"Source:  " + in.Path() + L"b.wma.") == 1;
+    }));
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Narrow(before[i][1]), Narrow(Numbered(int(i) + 1)));
+
+    q.app.Click(dlg, IDC_CLEAR_LOG);
+    ASSERT_TRUE(WaitUntil([&] { return q.Log(dlg).empty(); }));
+    q.app.Click(dlg, IDC_PAUSE);
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(dlg) == L"Converting " + total + L"/" + total; }, 60000));
+    q.app.Click(dlg, IDC_PAUSE);  // the run stays on, and the column is fitted meanwhile
+    ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
+
+    // The log takes its lines in bursts: the last file's are shown after every earlier one.
+    std::vector<std::vector<std::wstring>> after;
+    ASSERT_TRUE(WaitUntil([&] {
+        after = q.Log(dlg);
+        return Count(Column(after, 3), L"Source:  " + in.Path() + L"e.wma.") == 1;
+    }));
+    const int first = std::stoi(after[0][1]);
+    EXPECT_GT(first, int(before.size()));
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(Narrow(after[i][1]), Narrow(Numbered(first + int(i))));
+    const std::vector<std::wstring> texts = Column(after, 3);
+    EXPECT_EQ(Count(texts, L"Source:  " + in.Path() + longName + L"."), 1);
+    // Every file but the last, which runs on, once before or after Clear.
+    EXPECT_EQ(Count(Column(before, 3), L"Converting status: OK.") + Count(texts, L"Converting status: OK."),
+              int(names.size()) - 1);
+
+    // The width the list gives each text, in its own font.
+    const auto widthOf = [&](const std::wstring& text) {
+        return int(q.app.Read().Memory().Send(log, LVM_GETSTRINGWIDTHW, 0, text.c_str(),
+                                              (text.size() + 1) * sizeof(wchar_t)));
+    };
+    int widest = 0;
+    for (const std::wstring& text : texts) widest = std::max(widest, widthOf(text));
+    EXPECT_GT(widest, widthOf(std::wstring(99, L'-'))) << "the long name's lines are the widest";
+    EXPECT_TRUE(WaitUntil([&] { return q.app.Read().Columns(log)[3].width >= widest; }))
+        << "column " << q.app.Read().Columns(log)[3].width << " px, widest line " << widest << " px";
+
+    q.app.Click(dlg, IDCANCEL);
+    q.app.Answer(q.app.WaitForMessageBox(), IDYES);
+    ASSERT_TRUE(q.WaitForNoProgress());
+}
+
 // A folder that cannot be made stops the batch at its first file; the dialog
 // stays with its title, Pause disabled and "Finish", which closes it without
 // a question. A relative folder is refused the same way, never made in the

@@ -55,6 +55,42 @@ TEST_F(ReportRows, AParameterPutThereByOtherCodeIsNeverTakenForARecord)
     EXPECT_EQ(m_list.RecordCount(), 0u);
 }
 
+// A row read in one go gives what the separate getters give: the first two
+// texts (also past the first read's buffer), the owner's data and the
+// selection; a row without a record gives no data, a missing row nothing.
+TEST_F(ReportRows, ARowSummaryMatchesItsCellsDataAndSelection)
+{
+    const CString strLong(L'n', 700);
+    AddRow(L"a.wma");
+    AddRow(strLong + L".wma");
+    ASSERT_TRUE(m_list.SetItemText(1, 1, strLong + L"\\"));
+    LVITEMW foreign = {};
+    foreign.mask = LVIF_TEXT | LVIF_PARAM;
+    foreign.iItem = 2;
+    foreign.pszText = const_cast<LPWSTR>(L"foreign");
+    foreign.lParam = reinterpret_cast<LPARAM>(&foreign);
+    ASSERT_EQ(ListView_InsertItem(m_list.GetSafeHwnd(), &foreign), 2);
+    ASSERT_TRUE(m_list.SetItemStateFlags(1, ITEMSTATE_SELECTED));
+
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        CReportCtrl::RowSummary summary;
+        ASSERT_TRUE(m_list.ReadRowSummary(row, summary));
+        EXPECT_EQ(summary.strText0, Text(row, 0));
+        EXPECT_EQ(summary.strText1, Text(row, 1));
+        EXPECT_EQ(summary.dwData, m_list.GetItemData(row));
+        EXPECT_EQ(summary.bSelected, row == 1);
+    }
+    CReportCtrl::RowSummary summary;
+    ASSERT_TRUE(m_list.ReadRowSummary(1, summary));
+    EXPECT_EQ(summary.strText0, strLong + L".wma");
+    EXPECT_EQ(summary.dwData, reinterpret_cast<DWORD_PTR>(m_infos[1].get()));
+    ASSERT_TRUE(m_list.ReadRowSummary(2, summary));
+    EXPECT_EQ(summary.dwData, 0u) << "a foreign parameter is no record";
+    EXPECT_FALSE(m_list.ReadRowSummary(3, summary));
+    EXPECT_FALSE(m_list.ReadRowSummary(-1, summary));
+}
+
 TEST_F(ReportRows, RecordsAreFreedWithTheirRowsAndAtDestruction)
 {
     for (int i = 0; i < 7; ++i) AddRow(L"x.wma");

@@ -37,6 +37,11 @@ public:
     // Rows.
     int GetItemCount() const { return ListView_GetItemCount(m_hWnd); }
     BOOL SetItemCount(int nItems) { return static_cast<BOOL>(SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(nItems))); }
+    // For an owner-data list: dwFlags LVSICF_NOINVALIDATEALL, LVSICF_NOSCROLL.
+    BOOL SetItemCountEx(int iCount, DWORD dwFlags = LVSICF_NOINVALIDATEALL)
+    {
+        return static_cast<BOOL>(SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(iCount), static_cast<LPARAM>(dwFlags)));
+    }
     int InsertItem(const LVITEM* pItem) { return ListView_InsertItem(m_hWnd, pItem); }
     int InsertItem(int nItem, LPCTSTR lpszItem) { return InsertItem(LVIF_TEXT, nItem, lpszItem, 0, 0, 0, 0); }
     int InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
