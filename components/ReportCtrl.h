@@ -52,12 +52,9 @@ public:
     // A cell's colours as custom draw uses them; -1 for a row without a record.
     COLORREF GetCellTextColor(int nItem, int nSubItem) const;
     COLORREF GetCellBackColor(int nItem, int nSubItem) const;
-    // One row for a reader of many rows: the texts of columns 0 and 1, the
-    // owner's item data and whether it is selected, asked of the list
-    // control's own procedure as this window passes on what it does not
-    // handle. A message sent to the list goes through every subclass on the
-    // way (the tool tip's costs a trip to the system per message under Wine),
-    // which for thousands of rows held the window. FALSE for no such row.
+    // One row for a reader of many rows, with three messages: the texts of
+    // columns 0 and 1, the owner's item data and whether it is selected.
+    // FALSE for no such row.
     struct RowSummary {
         CString strText0, strText1;
         DWORD_PTR dwData = 0;
@@ -178,8 +175,6 @@ protected:
     BOOL SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys, std::vector<LPARAM>* pRowParams = nullptr);
     static int CALLBACK CompareByRank(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
     void RewriteRows(int nFirst, const std::vector<int>& order);
-    // A message to the list for the sort's reads; see ReportSort.cpp.
-    LRESULT ListMessage(UINT message, WPARAM wParam, LPARAM lParam) const;
     void ReadCell(int row, int col, CString& text, int* image, LPARAM* param = nullptr) const;
     // Every row's item parameter, in row order.
     std::vector<LPARAM> ReadRowParams() const;

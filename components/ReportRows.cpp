@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-#include <functional>
 
 #include "CellText.h"
 
@@ -257,9 +256,8 @@ void CReportCtrl::UpdateItemColumns(int nColumn, BOOL bInsert)
 
 namespace {
 
-// A cell's text through a window procedure, grown until it fits: the list
-// tells no text length.
-CString ReadCellText(const std::function<LRESULT(UINT, WPARAM, LPARAM)>& listProc, int nItem, int nSubItem)
+// A cell's text, grown until it fits: the list tells no text length.
+CString ReadCellText(HWND hList, int nItem, int nSubItem)
 {
     CString strText;
     for (int nLen = 256;; nLen *= 2) {
@@ -267,7 +265,7 @@ CString ReadCellText(const std::function<LRESULT(UINT, WPARAM, LPARAM)>& listPro
         item.iSubItem = nSubItem;
         item.pszText = strText.GetBuffer(nLen);
         item.cchTextMax = nLen;
-        const int nRead = static_cast<int>(listProc(LVM_GETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&item)));
+        const int nRead = static_cast<int>(::SendMessage(hList, LVM_GETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&item)));
         strText.ReleaseBuffer(nRead);
         if (nRead < nLen - 1) return strText;
     }
@@ -277,22 +275,15 @@ CString ReadCellText(const std::function<LRESULT(UINT, WPARAM, LPARAM)>& listPro
 
 BOOL CReportCtrl::ReadRowSummary(int nItem, RowSummary& row) const
 {
-    CReportCtrl* pThis = const_cast<CReportCtrl*>(this);
-    // A list that this object only attached (not subclassed) has no procedure
-    // of its own behind ours: it is sent the messages.
-    const auto listProc = [pThis](UINT message, WPARAM wParam, LPARAM lParam) {
-        return pThis->m_pfnSuper ? pThis->CListCtrl::DefWindowProc(message, wParam, lParam)
-                                 : ::SendMessage(pThis->m_hWnd, message, wParam, lParam);
-    };
     LVITEMW item = {};
     item.mask = LVIF_PARAM | LVIF_STATE;
     item.iItem = nItem;
     item.stateMask = LVIS_SELECTED;
-    if (nItem < 0 || !listProc(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return FALSE;
+    if (nItem < 0 || !::SendMessage(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return FALSE;
     const ReportItemData* rec = m_records.Find(item.lParam);
     row.dwData = rec ? rec->dwData : 0;
     row.bSelected = (item.state & LVIS_SELECTED) != 0;
-    row.strText0 = ReadCellText(listProc, nItem, 0);
-    row.strText1 = ReadCellText(listProc, nItem, 1);
+    row.strText0 = ReadCellText(m_hWnd, nItem, 0);
+    row.strText1 = ReadCellText(m_hWnd, nItem, 1);
     return TRUE;
 }

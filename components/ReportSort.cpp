@@ -33,17 +33,6 @@ std::string ToAnsi(const CString& text)
 
 }  // namespace
 
-// A message sent to the list passes every subclass of its window first, and
-// a tool tip's (the main window gives the list one) costs a round trip to the
-// Wine server each time; on the list's own thread the sort's many reads go
-// straight to the list's own procedure.
-LRESULT CReportCtrl::ListMessage(UINT message, WPARAM wParam, LPARAM lParam) const
-{
-    if (m_pfnSuper && ::GetWindowThreadProcessId(m_hWnd, NULL) == ::GetCurrentThreadId())
-        return const_cast<CReportCtrl*>(this)->DefWindowProc(message, wParam, lParam);
-    return ::SendMessage(m_hWnd, message, wParam, lParam);
-}
-
 // One cell's text and image, or its text and its row's item parameter (which
 // the list may not give for a column other than the first: then 0), with a
 // single message; a text that fills the buffer is read again whole.
@@ -58,7 +47,7 @@ void CReportCtrl::ReadCell(int row, int col, CString& text, int* image, LPARAM* 
     item.pszText = buf;
     item.cchTextMax = 512;
     buf[0] = L'\0';
-    if (!ListMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
+    if (!::SendMessage(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
         if (image) *image = -1;
         if (param) *param = 0;
         text = list.GetItemText(row, col);
@@ -252,7 +241,7 @@ std::vector<LPARAM> CReportCtrl::ReadRowParams() const
         LVITEMW item = {};
         item.mask = LVIF_PARAM;
         item.iItem = r;
-        if (ListMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) params[r] = item.lParam;
+        if (::SendMessage(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) params[r] = item.lParam;
     }
     return params;
 }
@@ -338,7 +327,7 @@ void CReportCtrl::ReadCellKey(int nRow, int nColumn, CellKey& key) const
         LVITEMW item = {};
         item.mask = LVIF_PARAM;
         item.iItem = nRow;
-        key.param = ListMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
+        key.param = ::SendMessage(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
         // A row without a record counts as all zero.
         const ReportItemData* rec = m_records.Find(key.param);
         const FileItemInfo* info = reinterpret_cast<const FileItemInfo*>(rec ? rec->dwData : 0);

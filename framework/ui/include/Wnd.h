@@ -338,6 +338,8 @@ private:
     // Called by the window procedure after the last message of the window.
     void OnFinalNcDestroy();
     void DestroyToolTip();
+    // Hands a mouse message of this window to its tip (EnableToolTips).
+    void RelayToolTipEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void AttachSubclass(HWND hWnd, WNDPROC pfnSuper);
 
     BOOL m_bTemporary = FALSE; // a FromHandle wrapper: never owns or destroys the window

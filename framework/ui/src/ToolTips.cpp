@@ -8,12 +8,15 @@
 namespace {
 
 // The tool is the whole window, named by its handle; its text is asked of the
-// top-level window (TTN_NEEDTEXT) each time the tip shows.
-TOOLINFO WindowTool(HWND hWnd, HWND hWndNotify)
+// top-level window (TTN_NEEDTEXT) each time the tip shows. A window whose
+// procedure is ours has its mouse messages relayed by AfxWndProc; only
+// another's is subclassed by the tip, a layer that every message of the
+// window then passes (under Wine a property look-up in the server each).
+TOOLINFO WindowTool(HWND hWnd, HWND hWndNotify, bool bRelayedByUs)
 {
     TOOLINFO ti{};
     ti.cbSize = sizeof(ti);
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.uFlags = TTF_IDISHWND | (bRelayedByUs ? 0 : TTF_SUBCLASS);
     ti.hwnd = hWndNotify;
     ti.uId = reinterpret_cast<UINT_PTR>(hWnd);
     ti.lpszText = LPSTR_TEXTCALLBACK;
@@ -38,7 +41,7 @@ BOOL CWnd::EnableToolTips(BOOL bEnable)
                                         hWndTop, NULL, AfxGetInstanceHandle(), NULL);
         if (hWndTip == NULL)
             return FALSE;
-        TOOLINFO ti = WindowTool(m_hWnd, hWndTop);
+        TOOLINFO ti = WindowTool(m_hWnd, hWndTop, m_pfnSuper != NULL);
         if (!::SendMessage(hWndTip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti))) {
             ::DestroyWindow(hWndTip);
             return FALSE;
@@ -55,4 +58,14 @@ void CWnd::DestroyToolTip()
     if (m_hWndToolTip != NULL && ::IsWindow(m_hWndToolTip))
         ::DestroyWindow(m_hWndToolTip);
     m_hWndToolTip = NULL;
+}
+
+void CWnd::RelayToolTipEvent(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_hWndToolTip == NULL || message < WM_MOUSEFIRST || message > WM_MOUSELAST)
+        return;
+    MSG msg{m_hWnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};
+    const DWORD dwPos = ::GetMessagePos();
+    msg.pt = {static_cast<short>(LOWORD(dwPos)), static_cast<short>(HIWORD(dwPos))};
+    ::SendMessage(m_hWndToolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }

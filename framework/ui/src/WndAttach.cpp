@@ -216,6 +216,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
         return pfnSuper ? ::CallWindowProc(pfnSuper, hWnd, message, wParam, lParam)
                         : ::DefWindowProc(hWnd, message, wParam, lParam);
     }
+    pWnd->RelayToolTipEvent(message, wParam, lParam);
     afx::CurrentMessage& current = afx::ThreadCurrentMessage();
     const afx::CurrentMessage saved = current;
     current = {hWnd, message, wParam, lParam};
