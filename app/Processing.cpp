@@ -79,6 +79,12 @@ void CProcessing::OnTimer(UINT_PTR nIDEvent)
     CDialog::OnTimer(nIDEvent);
 }
 
+void CProcessing::OnCancel()
+{
+    StopLoading();
+    CDialog::OnCancel();
+}
+
 void CProcessing::OnClose()
 {
     StopLoading();

@@ -33,6 +33,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // Esc stops the load as the close box does; an IDOK (the box has no such
+    // button) neither stops it nor hides the box.
+    void OnCancel() override;
+    void OnOK() override {}
 
     afx_msg void OnCancelLoading();
     afx_msg void OnTimer(UINT_PTR nIDEvent);

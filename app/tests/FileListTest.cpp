@@ -267,6 +267,28 @@ TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
     EXPECT_EQ(Narrow(q.Pane(0).substr(0, q.Pane(0).find(L' '))), std::to_string(rows.size()));
 }
 
+// Esc in the busy box stops the load as its close box does; an IDOK posted to
+// it (it has no such button) neither stops the load nor hides the box.
+TEST(FileList, EscInTheBusyBoxStopsTheLoad)
+{
+    Folder many;
+    const std::vector<std::wstring> names = ManyFiles(many, 6);
+    LoadGate gate;
+    Quillary q(gate.Start());
+    HWND busy = ::FindWindowW(L"#32770", L"Processing Audio Files...");
+    ASSERT_NE(busy, HWND(NULL));
+
+    gate.Let(2);
+    q.StartAdding(many.Path(), names);
+    ASSERT_TRUE(WaitUntil([&] { return q.RowCount() == 2 && ::IsWindowVisible(busy) != FALSE; })) << "no busy box";
+    q.app.Command(IDOK, busy);
+    // Posted messages come before key strokes: the Esc finds the box as the IDOK left it.
+    q.app.PressKey(VK_ESCAPE, kNoModifier, busy);
+    ASSERT_TRUE(WaitUntil([&] { return q.Title() == L"Quillary"; })) << "the load goes on";
+    EXPECT_FALSE(::IsWindowVisible(busy));
+    EXPECT_EQ(q.RowCount(), 2) << "a file was begun after the Esc";
+}
+
 TEST(FileList, AddDuringALoadWaitsForItsEnd)
 {
     Folder many;
