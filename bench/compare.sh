@@ -37,9 +37,8 @@ work=
 trap 'quillary_wine_cleanup; [ -z "$work" ] || rm -rf "$work"' EXIT
 quillary_wine_setup
 work=$(mktemp -d)
-wine=$QUILLARY_WINE
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
-"$wine" regsvr32 /s "$(winpath "$dist/NCTWMAFile2.dll")"
+"${QUILLARY_WINE[@]}" regsvr32 /s "$(winpath "$dist/NCTWMAFile2.dll")"
 
 now() { date +%s.%N; }
 # The output format of a file, by the rules of the batch: the first table
@@ -76,7 +75,7 @@ winfiles=()
 for f in "${files[@]}"; do winfiles+=("$(winpath "$f")"); done
 mkdir -p "$work/engine"
 t0=$(now)
-"$wine" "$dist/quillary-bench.exe" --bitrate "$bitrate" --rate "$rate" --channels "$channels" \
+"${QUILLARY_WINE[@]}" "$dist/quillary-bench.exe" --bitrate "$bitrate" --rate "$rate" --channels "$channels" \
     --out "$(winpath "$work/engine")" "${winfiles[@]}" > "$work/engine.log" 2>&1 || { cat "$work/engine.log"; exit 1; }
 t1=$(now)
 engine_line=$(grep '^overall:' "$work/engine.log")

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "FrameworkRes.h"
@@ -134,9 +135,17 @@ HWND AppDriver::WaitForMainWindow(DWORD nMilliseconds)
             return ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0;  // no point waiting on
         },
         nMilliseconds);
-    if (!found || m_hMain == NULL)
-        throw std::runtime_error("the main window did not appear");
-    return m_hMain;
+    if (m_hMain != NULL)
+        return m_hMain;
+    if (!found)
+        throw std::runtime_error("the main window did not appear within " + std::to_string(nMilliseconds) + " ms");
+    // Wine's own reason, when the start failed there, is in its err: output.
+    DWORD dwCode = 0;
+    ::GetExitCodeProcess(m_pi.hProcess, &dwCode);
+    char hex[16];
+    snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(dwCode));
+    throw std::runtime_error("the main window did not appear: the program ended first, exit code " +
+                             std::to_string(dwCode) + " (" + hex + ")");
 }
 
 HWND AppDriver::WaitForDialog(const std::wstring& caption, DWORD nMilliseconds) const

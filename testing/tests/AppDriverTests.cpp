@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "AppDriver.h"
 #include "StandInResource.h"
@@ -153,6 +154,23 @@ TEST(AppDriver, ReadsTheExitCodeOfAClosedProgram)
         EXPECT_EQ(app.WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE));
         way.close(app);
         EXPECT_EQ(app.WaitForExit(), 1u);
+    }
+}
+
+// A start that fails before any window says how the program ended.
+TEST(AppDriver, NamesTheExitCodeOfAProgramThatEndsBeforeItsWindow)
+{
+    wchar_t system[MAX_PATH];
+    ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+    AppStart start;
+    start.exe = std::wstring(system) + L"\\cmd.exe";
+    start.arguments = L"/c exit 7";
+    AppDriver app(start);
+    try {
+        app.WaitForMainWindow();
+        FAIL() << "a main window was found";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "the main window did not appear: the program ended first, exit code 7 (0x00000007)");
     }
 }
 
