@@ -422,7 +422,12 @@ void AppDriver::ClickHeader(int nColumn) const
 {
     HWND hHeader = m_reader->Header(List());
     const RECT rc = m_reader->HeaderItemRect(List(), nColumn);
-    const LPARAM pos = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    const LPARAM pos = MAKELPARAM(pt.x, pt.y);
+    // The pointer stands where the click is: a mouse move that the system makes
+    // between the two messages (the header takes the capture) would otherwise
+    // come from wherever the pointer is, and the header take the click for a drag.
+    if (::ClientToScreen(hHeader, &pt)) ::SetCursorPos(pt.x, pt.y);
     SendOrThrow(hHeader, WM_LBUTTONDOWN, MK_LBUTTON, pos);
     SendOrThrow(hHeader, WM_LBUTTONUP, 0, pos);
 }

@@ -15,20 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-
-// The prefix's music folder, the default output folder, links to the host
-// user's home: a folder of the prefix's own takes its place, so that what is
-// written there stays in the test's prefix.
-void MakeDefaultFolderLocal()
-{
-    std::string unix = UnixPath(DefaultOutputFolder());
-    while (unix.size() > 1 && unix.back() == '/') unix.pop_back();
-    const HostResult made = RunHost("if [ -L " + ShellQuote(unix) + " ]; then rm " + ShellQuote(unix) +
-                                    "; fi; mkdir -p " + ShellQuote(unix));
-    ASSERT_EQ(made.exitCode, 0) << made.output;
-    ASSERT_TRUE(FilesIn(DefaultOutputFolder()).empty());
-}
-
 void WriteOutputFolder(const std::wstring& folder)
 {
     ASSERT_TRUE(WriteSettingsText(L"[OUTPUT]\r\nDesDir=" + folder + L"\r\n"));
@@ -108,7 +94,8 @@ TEST(OutputFolder, HandEditedFolderInConfigIni)
         {forward, out.Path() + L"Slashed\\"},
         {L"", DefaultOutputFolder()},
     };
-    ASSERT_NO_FATAL_FAILURE(MakeDefaultFolderLocal());
+    // The default folder is the new user's own (not a link out of the prefix), and empty.
+    ASSERT_TRUE(FilesIn(DefaultOutputFolder()).empty());
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.stored));
         WriteOutputFolder(c.stored);
