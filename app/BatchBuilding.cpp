@@ -30,7 +30,10 @@ BOOL CTALODlg::Convert(BOOL bSelectedOnly)
 {
     // A load or a sort may still move or add rows; one batch at a time uses
     // the rings, which a frame that failed to build never made.
-    if (g_bListBusy || m_bLoading || m_bClosing || IsLoaderRunning()) return FALSE;
+    if (g_bListBusy || m_bLoading || m_bClosing) return FALSE;
+    // A loader that has shown the end of its load (the title back) may not
+    // have ended its thread yet: only that is left, and it is waited for.
+    if (IsLoaderRunning()) AfxWaitServingSentMessages(m_pLoadThread->m_hThread);
     if (m_pBatch || !g_pDecodeRing || !g_pEncodeRing) return FALSE;
     if (!bSelectedOnly && m_wndList.CountItemsWithStates(ITEMSTATE_ANY) < 1) return FALSE;
 
