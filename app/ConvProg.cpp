@@ -115,13 +115,45 @@ void CConvProg::ShowTaskPaths(const CString& strSrcPath, const CString& strDstPa
 
 LRESULT CConvProg::OnConvertTexts(WPARAM, LPARAM)
 {
+    if (!DisplayLater()) ShowTexts();
+    return 0;
+}
+
+// A batch of short files reports some hundred times a second, and each report
+// shown repaints its controls: while the run goes, the figures and texts are
+// shown at most every DISPLAY_PERIOD_MS, the latest of each when the period
+// ends. The engine posts nothing more meanwhile: the reports wait untaken.
+bool CConvProg::DisplayLater()
+{
+    if (!m_bRunning || m_bPaused) return false;
+    if (m_bDisplayTimer) return true;
+    const DWORD dwSince = GetTickCount() - m_dwLastDisplay;
+    if (dwSince >= DISPLAY_PERIOD_MS) {
+        m_dwLastDisplay = GetTickCount();
+        return false;
+    }
+    m_bDisplayTimer = SetTimer(TIMER_DISPLAY, DISPLAY_PERIOD_MS - dwSince, NULL) != 0;
+    return m_bDisplayTimer;
+}
+
+// Shows at once what waits for the display period (a pause, the end of the run).
+void CConvProg::ShowWaitingDisplay()
+{
+    if (m_bDisplayTimer) KillTimer(TIMER_DISPLAY);
+    m_bDisplayTimer = false;
+    m_dwLastDisplay = GetTickCount();
+    ShowProgressReport();
+    ShowTexts();
+}
+
+void CConvProg::ShowTexts()
+{
     const PendingTexts texts = TakeTexts();
     if (texts.bTitle) SetWindowText(texts.strTitle);
     if (texts.bPaths) {
         SetDlgItemText(IDC_SOURCE_PATH, texts.strSrc);
         SetDlgItemText(IDC_DEST_PATH, texts.strDst);
     }
-    return 0;
 }
 
 void CConvProg::OnDestroy()
@@ -160,6 +192,7 @@ void CConvProg::OnOK()
 
 LRESULT CConvProg::OnConvertFinished(WPARAM, LPARAM)
 {
+    ShowWaitingDisplay();
     m_bRunning = FALSE;
     AddLogBurst();  // the batch's last lines come before the closing one
     SetDlgItemText(IDC_CURRENT_DONE, L"100.00%");
@@ -182,7 +215,10 @@ LRESULT CConvProg::OnConvertStopped(WPARAM, LPARAM)
 {
     // The worker ended a run that did not run through. One that Cancel or a
     // close ended goes with the dialog; one that a failure stopped stays to be read.
-    if (!m_bEnding) ShowStopped();
+    if (!m_bEnding) {
+        ShowWaitingDisplay();
+        ShowStopped();
+    }
     return 0;
 }
 
@@ -199,6 +235,7 @@ void CConvProg::ShowStopped()
 void CConvProg::OnPause()
 {
     if (m_bRunning) {
+        if (!m_bPaused) ShowWaitingDisplay();  // what was made before the pause
         SetPaused(!m_bPaused);
         ShowPauseCaption();
         return;
@@ -227,6 +264,7 @@ void CConvProg::OnBnClickedCancel()
 BOOL CConvProg::ConfirmCancel()
 {
     const BOOL bWasPaused = m_bPaused;
+    if (!bWasPaused) ShowWaitingDisplay();
     SetPaused(TRUE);  // the run idles while the question is open
     m_bAsking = TRUE;
     const int nAnswer = AfxMessageBox(L"Do You Want to Cancel?", MB_YESNO);
@@ -261,6 +299,8 @@ void CConvProg::OnTimer(UINT_PTR nIDEvent)
         KillTimer(TIMER_LOG_BURST);
         m_bLogBurstTimer = false;
         AddLogBurst();
+    } else if (nIDEvent == TIMER_DISPLAY) {
+        ShowWaitingDisplay();
     } else if (nIDEvent == TIMER_LOG_AUTOSIZE) {
         if (m_bRunning)
             FitLogColumn();

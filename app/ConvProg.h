@@ -18,6 +18,9 @@
 
 // Adds the log lines that waited for the end of a burst period.
 constexpr UINT_PTR TIMER_LOG_BURST = 2;
+// Shows the figures and texts that waited for the end of a display period.
+constexpr UINT_PTR TIMER_DISPLAY = 3;
+constexpr DWORD DISPLAY_PERIOD_MS = 50;
 
 class CConvProg : public CResizeDlg, public CBatchRunState {
     DECLARE_DYNAMIC(CConvProg)
@@ -84,6 +87,14 @@ private:
     int WidestLogText(size_t nFirst, size_t nEnd);
     DWORD m_dwLastLogBurst = 0;
     bool m_bLogBurstTimer = false;
+    DWORD m_dwLastDisplay = 0;
+    bool m_bDisplayTimer = false;
+
+    // FALSE when a report may be shown now; else it waits for TIMER_DISPLAY.
+    bool DisplayLater();
+    void ShowWaitingDisplay();
+    void ShowProgressReport();
+    void ShowTexts();
 
     // The log's rows: the list holds none itself (owner data) and asks for
     // the cells it draws, so that adding a line costs the same however long

@@ -28,11 +28,17 @@ constexpr DWORD LOG_BURST_MS = 500;
 
 LRESULT CConvProg::OnConvertProgress(WPARAM, LPARAM)
 {
+    if (!DisplayLater()) ShowProgressReport();
+    return 0;
+}
+
+void CConvProg::ShowProgressReport()
+{
     // Taken whatever the run does; a message whose report an earlier one took
     // shows nothing. A paused run's figures stand still from the pause on,
     // also for a report that the encoder made just before it saw the pause.
     float fReportCurrent = 0, fReportOverall = 0;
-    if (!TakeProgress(fReportCurrent, fReportOverall) || !m_bRunning || m_bPaused) return 0;
+    if (!TakeProgress(fReportCurrent, fReportOverall) || !m_bRunning || m_bPaused) return;
 
     static unsigned s_nProgressCount = 0;  // reports handled while a run was on, process-wide
     ++s_nProgressCount;
@@ -43,7 +49,6 @@ LRESULT CConvProg::OnConvertProgress(WPARAM, LPARAM)
     m_progOverall.SetPos(int(fOverall));
     m_progCurrent.SetPos(int(fCurrent));
     if (s_nProgressCount % TIME_TEXT_CADENCE == 0) ShowTimesAndSpeeds(fCurrent, fOverall);
-    return 0;
 }
 
 void CConvProg::ShowTimesAndSpeeds(float fCurrent, float fOverall)
