@@ -6,6 +6,13 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+namespace {
+
+// The figures and texts are shown at most this often while a run goes.
+constexpr DWORD DISPLAY_PERIOD_MS = 50;
+
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CConvProg, CResizeDlg)
 
 BEGIN_MESSAGE_MAP(CConvProg, CResizeDlg)

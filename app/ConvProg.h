@@ -20,7 +20,6 @@
 constexpr UINT_PTR TIMER_LOG_BURST = 2;
 // Shows the figures and texts that waited for the end of a display period.
 constexpr UINT_PTR TIMER_DISPLAY = 3;
-constexpr DWORD DISPLAY_PERIOD_MS = 50;
 
 class CConvProg : public CResizeDlg, public CBatchRunState {
     DECLARE_DYNAMIC(CConvProg)

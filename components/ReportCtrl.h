@@ -52,9 +52,8 @@ public:
     // A cell's colours as custom draw uses them; -1 for a row without a record.
     COLORREF GetCellTextColor(int nItem, int nSubItem) const;
     COLORREF GetCellBackColor(int nItem, int nSubItem) const;
-    // One row for a reader of many rows, with three messages: the texts of
-    // columns 0 and 1, the owner's item data and whether it is selected.
-    // FALSE for no such row.
+    // One row for a reader of many rows: the texts of columns 0 and 1, the
+    // owner's item data and whether it is selected. FALSE for no such row.
     struct RowSummary {
         CString strText0, strText1;
         DWORD_PTR dwData = 0;
@@ -170,23 +169,17 @@ protected:
     void RepaintIfEmptyBeforeVista();
     SortKeyList GetSortKeyList() const;
     void SetSortKeyList(const SortKeyList& keys);
-    // Sorts rows nFirst..nLast; pRowParams (if given) receives every row's item
-    // parameter in the new order, or stays empty when the rows were rewritten.
-    BOOL SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys, std::vector<LPARAM>* pRowParams = nullptr);
+    BOOL SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys);
     static int CALLBACK CompareByRank(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
     void RewriteRows(int nFirst, const std::vector<int>& order);
-    void ReadCell(int row, int col, CString& text, int* image, LPARAM* param = nullptr) const;
     // Every row's item parameter, in row order.
     std::vector<LPARAM> ReadRowParams() const;
-    // Background colours of the rows whose parameters are given, in row order.
-    void ColourRows(const std::vector<LPARAM>& rowParams, BOOL bTintSortColumn);
     // A cell's value as the sort compares it: columns 3, 6 and 7 by the row's
     // FileItemInfo numbers, every other column by its text in ANSI bytes.
     struct CellKey {
         bool isNumber = false;
         double number = 0.0;
         std::string text;
-        LPARAM param = 0;  // the row's item parameter where the read gave it, else 0
     };
     // Reads a cell's sort value; a derived list may compare its own columns.
     virtual void ReadCellKey(int nRow, int nColumn, CellKey& key) const;

@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-
 #include "CellText.h"
 
 int CReportCtrl::GetRowCount() const
@@ -253,26 +252,6 @@ void CReportCtrl::UpdateItemColumns(int nColumn, BOOL bInsert)
     }
 }
 
-
-namespace {
-
-// A cell's text, grown until it fits: the list tells no text length.
-CString ReadCellText(HWND hList, int nItem, int nSubItem)
-{
-    CString strText;
-    for (int nLen = 256;; nLen *= 2) {
-        LVITEMW item = {};
-        item.iSubItem = nSubItem;
-        item.pszText = strText.GetBuffer(nLen);
-        item.cchTextMax = nLen;
-        const int nRead = static_cast<int>(::SendMessage(hList, LVM_GETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&item)));
-        strText.ReleaseBuffer(nRead);
-        if (nRead < nLen - 1) return strText;
-    }
-}
-
-}  // namespace
-
 BOOL CReportCtrl::ReadRowSummary(int nItem, RowSummary& row) const
 {
     LVITEMW item = {};
@@ -283,7 +262,7 @@ BOOL CReportCtrl::ReadRowSummary(int nItem, RowSummary& row) const
     const ReportItemData* rec = m_records.Find(item.lParam);
     row.dwData = rec ? rec->dwData : 0;
     row.bSelected = (item.state & LVIS_SELECTED) != 0;
-    row.strText0 = ReadCellText(m_hWnd, nItem, 0);
-    row.strText1 = ReadCellText(m_hWnd, nItem, 1);
+    row.strText0 = GetItemText(nItem, 0);
+    row.strText1 = GetItemText(nItem, 1);
     return TRUE;
 }

@@ -31,38 +31,30 @@ std::string ToAnsi(const CString& text)
     return out;
 }
 
-}  // namespace
-
-// One cell's text and image, or its text and its row's item parameter (which
-// the list may not give for a column other than the first: then 0), with a
-// single message; a text that fills the buffer is read again whole.
-void CReportCtrl::ReadCell(int row, int col, CString& text, int* image, LPARAM* param) const
+// One cell's text and image with a single message; a text that fills the
+// buffer is read again whole.
+void ReadCell(const CListCtrl& list, int row, int col, CString& text, int& image)
 {
-    const CListCtrl& list = *this;
     wchar_t buf[512];
     LVITEMW item = {};
-    item.mask = LVIF_TEXT | (image ? LVIF_IMAGE : 0) | (param ? LVIF_PARAM : 0);
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.iItem = row;
     item.iSubItem = col;
     item.pszText = buf;
     item.cchTextMax = 512;
     buf[0] = L'\0';
-    if (!::SendMessage(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
-        if (image) *image = -1;
-        if (param) *param = 0;
+    if (!::SendMessageW(list.GetSafeHwnd(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
+        image = -1;
         text = list.GetItemText(row, col);
         return;
     }
-    if (image) *image = item.iImage;
-    if (param) *param = item.lParam;
+    image = item.iImage;
     const wchar_t* got = item.pszText ? item.pszText : L"";  // the list may point at its own copy
     if (got == buf && wcsnlen(buf, 512) >= 511)
         text = list.GetItemText(row, col);
     else
         text = got;
 }
-
-namespace {
 
 // Redrawing off and the list busy for the time of a sort; both come back
 // however the sort ends, an exception included.
@@ -138,11 +130,10 @@ void CReportCtrl::SortByKeys(int nFirst, int nLast, BOOL bTintSortColumn)
     SortScope scope(*this, m_bSortRunning);
     const SortKeyList keys = GetSortKeyList();
     if (keys.empty()) return;
-    std::vector<LPARAM> rowParams;  // when the sort knows them, each row's parameter after it
-    SortRowsByKeys(nFirst, nLast, keys, &rowParams);
+    SortRowsByKeys(nFirst, nLast, keys);
     if (m_pNotifyWnd && m_pNotifyWnd->GetSafeHwnd())
         m_pNotifyWnd->PostMessage(WM_REPORT_SORTED, keys[0].nColumn, keys[0].bAscending);
-    ColourRows(rowParams.empty() ? ReadRowParams() : rowParams, bTintSortColumn);
+    RefreshRowColors(bTintSortColumn);
     scope.RedrawRestored();
 }
 
@@ -157,7 +148,7 @@ BOOL CReportCtrl::SortRows(int nFirst, int nLast, int nColumn, BOOL bAscending)
 // Each key value is read once, and a tie-breaking column only for the rows
 // whose earlier keys tie, so the comparisons send almost no messages; rows are
 // compared where they stand, since none moves before all are ordered.
-BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys, std::vector<LPARAM>* pRowParams)
+BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys)
 {
     const int rows = GetRowCount();
     if (!(0 <= nFirst && nFirst < nLast && nLast < rows)) return FALSE;
@@ -188,36 +179,20 @@ BOOL CReportCtrl::SortRowsByKeys(int nFirst, int nLast, const SortKeyList& keys,
         return a == b ? 0 : CompareByKeys(a, b, keys[0].nColumn, 0, keys, cell);
     });
 
-    // The primary key's reads gave the rows' parameters, unless a row has none
-    // or the list did not give them; then they are read on their own.
-    std::vector<LPARAM> params(rows, 0);
-    bool known = true;
-    for (int r = 0; r < rows && known; ++r) {
-        params[r] = (r >= nFirst && r <= nLast) ? cache[0][r - nFirst].param : 0;
-        known = params[r] != 0;
-    }
-    if (!known) params = ReadRowParams();
     bool moves = false;
     for (int k = 0; k < n && !moves; ++k) moves = order[k] != nFirst + k;
-    if (!moves) {  // a list in order already (a load of files named in order) costs no more
-        if (pRowParams) *pRowParams = params;
-        return TRUE;
-    }
+    if (!moves) return TRUE;  // a list in order already (a load of files named in order) costs no more
 
     // The list moves its rows itself, each whole with its states, record,
     // images and texts, in the order found: one message instead of one per cell.
+    const std::vector<LPARAM> params = ReadRowParams();
     std::unordered_map<LPARAM, int> rank;
     for (int r = 0; r < rows; ++r) rank.emplace(params[r], r);
-    if (static_cast<int>(rank.size()) == rows && static_cast<int>(params.size()) == rows) {
+    if (static_cast<int>(rank.size()) == rows) {
         for (int k = 0; k < n; ++k) rank[params[order[k]]] = nFirst + k;
         if (::SendMessage(m_hWnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&rank),
-                          reinterpret_cast<LPARAM>(&CompareByRank))) {
-            if (pRowParams) {
-                *pRowParams = params;
-                for (int k = 0; k < n; ++k) (*pRowParams)[nFirst + k] = params[order[k]];
-            }
+                          reinterpret_cast<LPARAM>(&CompareByRank)))
             return TRUE;
-        }
     }
     // Rows whose parameters the list cannot tell apart (rows without a record
     // of their own) are rewritten cell by cell.
@@ -266,7 +241,7 @@ void CReportCtrl::RewriteRows(int nFirst, const std::vector<int>& order)
         s.dwStates = GetItemStateFlags(nFirst + i);
         s.images.resize(cols);
         s.texts.resize(cols);
-        for (int c = 0; c < cols; ++c) ReadCell(nFirst + i, c, s.texts[c], &s.images[c]);
+        for (int c = 0; c < cols; ++c) ReadCell(*this, nFirst + i, c, s.texts[c], s.images[c]);
         return s;
     };
     // Every moving row is read before any is written.
@@ -324,13 +299,8 @@ int CReportCtrl::CompareCells(int nRow1, int nRow2, int nColumn) const
 void CReportCtrl::ReadCellKey(int nRow, int nColumn, CellKey& key) const
 {
     if (nColumn == 3 || nColumn == 6 || nColumn == 7) {
-        LVITEMW item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = nRow;
-        key.param = ::SendMessage(m_hWnd, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
         // A row without a record counts as all zero.
-        const ReportItemData* rec = m_records.Find(key.param);
-        const FileItemInfo* info = reinterpret_cast<const FileItemInfo*>(rec ? rec->dwData : 0);
+        const FileItemInfo* info = reinterpret_cast<const FileItemInfo*>(GetItemData(nRow));
         key.isNumber = true;
         if (!info)
             key.number = 0.0;
@@ -341,9 +311,7 @@ void CReportCtrl::ReadCellKey(int nRow, int nColumn, CellKey& key) const
         return;
     }
     key.isNumber = false;
-    CString text;
-    ReadCell(nRow, nColumn, text, nullptr, &key.param);
-    key.text = ToAnsi(text);
+    key.text = ToAnsi(GetItemText(nRow, nColumn));
 }
 
 int CReportCtrl::CompareCellKeys(const CellKey& a, const CellKey& b)
@@ -355,23 +323,18 @@ int CReportCtrl::CompareCellKeys(const CellKey& a, const CellKey& b)
 
 void CReportCtrl::RefreshRowColors(BOOL bTintSortColumn)
 {
-    ColourRows(ReadRowParams(), bTintSortColumn);
-}
-
-void CReportCtrl::ColourRows(const std::vector<LPARAM>& rowParams, BOOL bTintSortColumn)
-{
     SetRedraw(FALSE);
     const int cols = GetColumnCount();
     const int primary = m_arrSortKeys.IsEmpty() ? -1 : m_arrSortKeys[0].nColumn;
     const COLORREF fill = ::GetSysColor(COLOR_WINDOW);
-    for (size_t r = 0; r < rowParams.size(); ++r) {
-        ReportItemData* rec = m_records.Find(rowParams[r]);
+    for (int r = 0; r < GetRowCount(); ++r) {
+        ReportItemData* rec = GetRecord(r);
         if (!rec) continue;
         const FileItemInfo* info = reinterpret_cast<const FileItemInfo*>(rec->dwData);
         const bool error = info && info->error != 0;
         while (rec->aBackColors.GetSize() < cols) rec->aBackColors.Add(fill);
         for (int c = 0; c < cols; ++c)
-            rec->aBackColors[c] = SortedRowBackColor(static_cast<int>(r), error, bTintSortColumn && c == primary);
+            rec->aBackColors[c] = SortedRowBackColor(r, error, bTintSortColumn && c == primary);
     }
     SetRedraw(TRUE);
     Invalidate(TRUE);
