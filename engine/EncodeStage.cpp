@@ -242,7 +242,7 @@ void FinishFile(const CConversionTask& task, CLameStream& stream, COutput& outpu
     // A file that failed is not tagged: it is not kept.
     if (err != 0 || task.m_bFailed || !output.CheckWhole()) return;
     bool bFreed = false;
-    const BOOL bTagged = WriteInfoTag(stream.m_lame, stream.m_hStream, output.Path(), TRUE, &bFreed);
+    const BOOL bTagged = WriteInfoTag(stream.m_lame, stream.m_hStream, output.Path(), g_bInfoTagShortForms, &bFreed);
     if (bFreed) stream.Tagged();
     if (output.CheckWhole() && !bTagged)
         FailFileF(L"Output file write error: %s. The information tag could not be written.", (LPCWSTR)output.Path());

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+BOOL g_bInfoTagShortForms = TRUE;
+
 namespace {
 
 // Ends at once every message box that the library raises on this thread

@@ -10,6 +10,10 @@
 // The ANSI form of a path when it converts exactly (no look-alike characters).
 BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi);
 
+// What the engine passes as bUseShortForms (test seam: every volume under
+// Wine has short names, so only without them is the temporary name used).
+extern BOOL g_bInfoTagShortForms;
+
 // Writes the tag through beWriteInfoTag, or beWriteVBRHeader where that is
 // missing. A path without an exact ANSI form is reached through its short
 // form, or the file is renamed to a temporary ASCII name in its folder for the
