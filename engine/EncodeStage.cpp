@@ -283,7 +283,7 @@ BOOL CConversionTask::EncodeMp3()
     COutput output;
     const CString strChosen = m_strDstPath;
     if (!output.Create(RequestedDestination(*this), m_strDstPath)) {
-        FailFileF(L"Error creating file %s", (LPCWSTR)m_strDstPath);
+        FailFileF(L"Error creating file %s. %s", (LPCWSTR)m_strDstPath, (LPCWSTR)SystemErrorText(output.Error()));
         return FALSE;
     }
     if (m_strDstPath != strChosen)  // a file took the chosen name meanwhile
