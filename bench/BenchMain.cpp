@@ -58,8 +58,8 @@ std::wstring FullPath(const std::wstring& path)
     return n > 0 && n < 32768 ? std::wstring(buf, n) : path;
 }
 
-// The lines of a UTF-8 file, without their line ends and empty lines; FALSE
-// when it cannot be read.
+// The lines of a UTF-8 file, without a byte-order mark before them, their
+// line ends and empty lines; FALSE when it cannot be read.
 bool ReadLines(const std::wstring& path, std::vector<std::wstring>& lines)
 {
     FILE* file = _wfopen(path.c_str(), L"rb");
@@ -68,7 +68,8 @@ bool ReadLines(const std::wstring& path, std::vector<std::wstring>& lines)
     char buf[65536];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, file)) > 0;) text.append(buf, n);
     std::fclose(file);
-    for (size_t at = 0; at < text.size();) {
+    const size_t first = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;  // Notepad writes one
+    for (size_t at = first; at < text.size();) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(at, end - at);

@@ -230,7 +230,8 @@ BOOL EncodeAll(CConversionTask& task, CLameStream& stream, COutput& output, std:
 
 // Flushes the stream into the file, closes both and tags the file. The file
 // is checked before the tag, so that the library is never handed a path that
-// has gone, and after it.
+// has gone, and after it. A whole file is kept even when its tag or its name
+// could not be written: the line says so and names it.
 void FinishFile(const CConversionTask& task, CLameStream& stream, COutput& output, std::vector<BYTE>& buffer)
 {
     DWORD nFlushed = 0;
@@ -241,11 +242,15 @@ void FinishFile(const CConversionTask& task, CLameStream& stream, COutput& outpu
     output.Close();
     // A file that failed is not tagged: it is not kept.
     if (err != 0 || task.m_bFailed || !output.CheckWhole()) return;
-    bool bFreed = false;
-    const BOOL bTagged = WriteInfoTag(stream.m_lame, stream.m_hStream, output.Path(), TRUE, &bFreed);
-    if (bFreed) stream.Tagged();
-    if (output.CheckWhole() && !bTagged)
-        FailFileF(L"Output file write error: %s. The information tag could not be written.", (LPCWSTR)output.Path());
+    const CString strPath = output.Path();
+    const InfoTagResult tag = WriteInfoTag(stream.m_lame, stream.m_hStream, strPath, g_bInfoTagShortForms);
+    if (tag.bStreamFreed) stream.Tagged();
+    if (!tag.strStrandedAt.IsEmpty()) output.Renamed(tag.strStrandedAt);
+    if (!output.CheckWhole()) return;  // reported: the file is missing or changed
+    if (!tag.bTagged) PostConvertLogF(LOG_ERROR, L"Could not write the information tag of %s.", (LPCWSTR)strPath);
+    if (!tag.strStrandedAt.IsEmpty())
+        PostConvertLogF(LOG_ERROR, L"Could not give %s back its name: the MP3 file is kept as %s. %s",
+                        (LPCWSTR)strPath, (LPCWSTR)tag.strStrandedAt, (LPCWSTR)SystemErrorText(tag.dwRenameError));
 }
 
 }  // namespace
@@ -278,7 +283,7 @@ BOOL CConversionTask::EncodeMp3()
     COutput output;
     const CString strChosen = m_strDstPath;
     if (!output.Create(RequestedDestination(*this), m_strDstPath)) {
-        FailFileF(L"Error creating file %s", (LPCWSTR)m_strDstPath);
+        FailFileF(L"Error creating file %s. %s", (LPCWSTR)m_strDstPath, (LPCWSTR)SystemErrorText(output.Error()));
         return FALSE;
     }
     if (m_strDstPath != strChosen)  // a file took the chosen name meanwhile

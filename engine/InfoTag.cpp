@@ -4,7 +4,12 @@
 
 #include <memory>
 
+BOOL g_bInfoTagShortForms = TRUE;
+
 namespace {
+
+constexpr DWORD RENAME_BACK_TRIES_MS = 3000;
+constexpr DWORD RENAME_BACK_PAUSE_MS = 50;
 
 // Ends at once every message box that the library raises on this thread
 // while it is alive. The library shows one for each failure of the tag
@@ -64,6 +69,23 @@ BOOL AnsiFormOf(const CString& strPath, std::string& strAnsi, BOOL bUseShortForm
     return !strShort.IsEmpty() && ToExactAnsi(strShort, strAnsi);
 }
 
+// Gives the renamed file back its name. Something that opened the new file
+// without delete sharing (a virus scanner) lets go of it after a moment; a
+// name that another file took meanwhile does not come free by waiting.
+// 0, or the system's error code of the last try.
+DWORD RenameBack(const CString& strTemp, const CString& strPath)
+{
+    const DWORD dwStart = GetTickCount();
+    for (;;) {
+        if (MoveFileW(strTemp, strPath)) return 0;
+        const DWORD dwError = GetLastError();
+        const bool bHeld = dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_ACCESS_DENIED ||
+                           dwError == ERROR_LOCK_VIOLATION;
+        if (!bHeld || GetTickCount() - dwStart >= RENAME_BACK_TRIES_MS) return dwError;
+        Sleep(RENAME_BACK_PAUSE_MS);
+    }
+}
+
 }  // namespace
 
 BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi)
@@ -79,32 +101,37 @@ BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi)
     return TRUE;
 }
 
-BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath, BOOL bUseShortForms,
-                  bool* pbStreamFreed)
+InfoTagResult WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath,
+                           BOOL bUseShortForms)
 {
-    bool bFreed = false;
-    if (!pbStreamFreed) pbStreamFreed = &bFreed;
-    *pbStreamFreed = false;
+    InfoTagResult result;
     std::string strAnsi;
     if (AnsiFormOf(strPath, strAnsi, bUseShortForms)) {
-        *pbStreamFreed = true;
-        return CallTagWriter(lame, hStream, strAnsi);
+        result.bStreamFreed = true;
+        result.bTagged = CallTagWriter(lame, hStream, strAnsi);
+        return result;
     }
 
     const int nSlash = strPath.ReverseFind(L'\\');
     const CString strFolder = strPath.Left(nSlash);
     std::string strAnsiFolder;
-    if (nSlash < 0 || !AnsiFormOf(strFolder, strAnsiFolder, bUseShortForms)) return TRUE;  // no path can name the file
+    // No path can name the file: it stays untagged.
+    if (nSlash < 0 || !AnsiFormOf(strFolder, strAnsiFolder, bUseShortForms)) return result;
 
     CString strTempName;
     strTempName.Format(L"~quillary-tag-%lu-%lu.tmp", GetCurrentProcessId(), GetCurrentThreadId());
     const CString strTemp = strFolder + L"\\" + strTempName;
-    if (!MoveFileW(strPath, strTemp)) return TRUE;  // the name was taken: leave the file untagged
+    if (!MoveFileW(strPath, strTemp)) return result;  // the name was taken: leave the file untagged
     std::string strAnsiTemp;
-    BOOL bTagged = TRUE;
     if (ToExactAnsi(strTempName, strAnsiTemp)) {
-        *pbStreamFreed = true;
-        bTagged = CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
+        result.bStreamFreed = true;
+        result.bTagged = CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
     }
-    return MoveFileW(strTemp, strPath) && bTagged;
+    // A file that has gone altogether is not stranded: the caller finds it missing.
+    const DWORD dwError = RenameBack(strTemp, strPath);
+    if (dwError != 0 && GetFileAttributesW(strTemp) != INVALID_FILE_ATTRIBUTES) {
+        result.strStrandedAt = strTemp;
+        result.dwRenameError = dwError;
+    }
+    return result;
 }

@@ -10,14 +10,28 @@
 // The ANSI form of a path when it converts exactly (no look-alike characters).
 BOOL ToExactAnsi(LPCWSTR pszPath, std::string& strAnsi);
 
+// What the engine passes as bUseShortForms (test seam: every volume under
+// Wine has short names, so only without them is the temporary name used).
+extern BOOL g_bInfoTagShortForms;
+
+// What came of a tag write.
+struct InfoTagResult {
+    // FALSE when the writer failed (a message box that it raises is ended at
+    // once and counts as a failure); TRUE also when no ANSI path could be
+    // found (no tag then).
+    BOOL bTagged = TRUE;
+    // The writer was called: it frees the stream.
+    bool bStreamFreed = false;
+    // Set when the file was renamed for the call and could not be given back
+    // its name: the temporary name that it still has, and why.
+    CString strStrandedAt;
+    DWORD dwRenameError = 0;
+};
+
 // Writes the tag through beWriteInfoTag, or beWriteVBRHeader where that is
 // missing. A path without an exact ANSI form is reached through its short
 // form, or the file is renamed to a temporary ASCII name in its folder for the
-// call and back afterwards. FALSE when the writer failed (a message box that
-// it raises is ended at once and counts as a failure) or the file could not
-// be given back its name; TRUE otherwise, also when no ANSI path could be
-// found (no tag then). bUseShortForms FALSE acts as on a volume without short
-// names. The tag writer frees the stream: *pbStreamFreed tells whether it
-// was called.
-BOOL WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath,
-                  BOOL bUseShortForms = TRUE, bool* pbStreamFreed = nullptr);
+// call and back afterwards. bUseShortForms FALSE acts as on a volume without
+// short names.
+InfoTagResult WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, const CString& strPath,
+                           BOOL bUseShortForms = TRUE);

@@ -37,6 +37,8 @@ public:
     // After Close: the file is still at its path, holding every byte written.
     BOOL CheckWhole();
     void Keep() { m_bKeep = true; }
+    // The closed file has been renamed to strPath: it is checked, kept or removed there.
+    void Renamed(const CString& strPath) { m_strPath = strPath; }
 
     // The system's error code of the first failure; 0 while there is none.
     DWORD Error() const { return m_dwError; }

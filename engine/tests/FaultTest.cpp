@@ -220,13 +220,16 @@ TEST_F(OneShortFile, AChainThatSoxRefuses)
     EXPECT_TRUE(FilesIn(m_out.Path()).empty());
 }
 
+// The line gives the system's reason, as the other write errors do.
 TEST_F(OneShortFile, ADestinationThatCannotBeWritten)
 {
     m_task.m_strDstPath = (m_out / L"a<b>.mp3").c_str();
     Run();
     EXPECT_FALSE(m_host.Finished());
+    const std::wstring reason = (LPCWSTR)SystemErrorText(ERROR_INVALID_NAME);
     EXPECT_EQ(LogTexts(m_host), Concat(StartedLines(m_task, m_out / L"a<b>.mp3"),
-                                       {L"Error creating file " + m_out / L"a<b>.mp3", L"Converting status: ERROR."}));
+                                       {L"Error creating file " + m_out / L"a<b>.mp3" + L". " + reason,
+                                        L"Converting status: ERROR."}));
     EXPECT_TRUE(FilesIn(m_out.Path()).empty());
 }
 

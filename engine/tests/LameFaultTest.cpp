@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "InfoTag.h"
 #include "StageLogAndThreads.h"
 
 #include <atomic>
@@ -33,7 +34,8 @@ struct Outcome {
     bool finished;
 };
 
-Outcome ConvertShortFile(const std::wstring& outFolder, const std::wstring& source = FixturePath(L"short.wma"))
+Outcome ConvertShortFile(const std::wstring& outFolder, const std::wstring& source = FixturePath(L"short.wma"),
+                         int nCopies = 1)
 {
     ApplySettings({0, 0, 11, outFolder});
     Outcome outcome;
@@ -42,7 +44,7 @@ Outcome ConvertShortFile(const std::wstring& outFolder, const std::wstring& sour
         return IDOK;
     });
     CBatchHost host;
-    host.AddTask(TaskFor(source));
+    for (int i = 0; i < nCopies; ++i) host.AddTask(TaskFor(source));
     host.Run();
     AfxSetMessageBoxHandler({});
     outcome.log = LogTexts(host);
@@ -54,6 +56,17 @@ Outcome ConvertShortFile(const std::wstring& outFolder, const std::wstring& sour
 {
     return {std::wstring(99, L'-'), L"Start a new converting task.", L"Source:  " + source + L".",
             L"Destination: " + destination + L"."};
+}
+
+// The lines of a file that converted, with the stage's lines between.
+[[maybe_unused]] std::vector<std::wstring> Converted(const std::wstring& source, const std::wstring& destination,
+                                                     const std::vector<std::wstring>& stageLines = {})
+{
+    auto lines = StartedLines(source, destination);
+    lines.insert(lines.end(), stageLines.begin(), stageLines.end());
+    lines.push_back(L"Time elapsed # secs, speed #x.");
+    lines.push_back(L"Converting status: OK.");
+    return lines;
 }
 
 [[maybe_unused]] std::vector<std::wstring> Failed(const std::wstring& destination, const std::wstring& line)
@@ -125,6 +138,7 @@ protected:
     {
         SetEnvironmentVariableW(L"FAKE_LAME_FAIL", nullptr);
         SetEnvironmentVariableW(L"FAKE_LAME_LOG", nullptr);
+        g_bInfoTagShortForms = TRUE;
     }
     TempDir m_dir;
 };
@@ -186,33 +200,93 @@ private:
     std::thread m_thread;
 };
 
-// The tag writer fails with a box of its own, the file still there or gone as
-// the writer opens it (the real library does both when the output folder
-// goes): the box is ended at once, the file is an error naming it, and
-// nothing is left.
-TEST_F(FakeLame, AFailedTagFailsTheFileWithoutHoldingTheRun)
+// The tag writer fails with a box of its own; the box is ended at once. A
+// file that is still whole is kept, with a line that names it, and the batch
+// goes on; one that has gone as the writer opened it (the real library does
+// that when the output folder goes) is an error naming it, and the batch stops.
+TEST_F(FakeLame, AFailedTagKeepsAWholeFileWithoutHoldingTheRun)
 {
-    struct Case {
-        const wchar_t* call;
-        std::wstring reason;
-    } cases[] = {
-        {L"tag", L"The information tag could not be written."},
-        {L"taggone", (LPCWSTR)SystemErrorText(ERROR_FILE_NOT_FOUND)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.call));
+    const std::wstring source = FixturePath(L"short.wma");
+    {
+        SCOPED_TRACE("tag");
         TempDir out;
         DeleteFileW((m_dir / L"calls.txt").c_str());
-        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", c.call);
+        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", L"tag");
         BoxWatchdog watchdog;
-        Outcome o = ConvertShortFile(out.Path());
+        Outcome o = ConvertShortFile(out.Path(), source, 2);
+        EXPECT_EQ(watchdog.Ended(), 0) << "a box of the library held the run";
+        EXPECT_TRUE(o.finished);
+        const std::wstring first = out / L"short.mp3", second = out / L"short (2).mp3";
+        auto expected = Converted(source, first, {L"Could not write the information tag of " + first + L"."});
+        for (const auto& line : Converted(source, second, {L"Could not write the information tag of " + second + L"."}))
+            expected.push_back(line);
+        expected.push_back(std::wstring(99, L'-'));
+        expected.push_back(L"Total time elapsed # secs, overall speed #x.");
+        EXPECT_EQ(Normalised(o.log), expected);
+        EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"),
+                  (std::vector<std::string>{"close", "infotag found " + Narrow(first), "box ended", "close",
+                                            "infotag found " + Narrow(second), "box ended"}));
+        EXPECT_EQ(FilesIn(out.Path()), (std::vector<std::wstring>{L"short (2).mp3", L"short.mp3"}));
+        EXPECT_EQ(ReadWholeFile(first).substr(0, 2), "\xFF\xFB") << "the encoded frames are kept";
+    }
+    {
+        SCOPED_TRACE("taggone");
+        TempDir out;
+        DeleteFileW((m_dir / L"calls.txt").c_str());
+        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", L"taggone");
+        BoxWatchdog watchdog;
+        Outcome o = ConvertShortFile(out.Path(), source, 2);
         EXPECT_EQ(watchdog.Ended(), 0) << "a box of the library held the run";
         EXPECT_FALSE(o.finished);
         const std::wstring mp3 = out / L"short.mp3";
-        EXPECT_EQ(o.log, Failed(mp3, L"Output file write error: " + mp3 + L". " + c.reason));
+        EXPECT_EQ(o.log, Failed(mp3, L"Output file write error: " + mp3 + L". " +
+                                         (LPCWSTR)SystemErrorText(ERROR_FILE_NOT_FOUND)))
+            << "the second file is not started";
         EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"),
                   (std::vector<std::string>{"close", "infotag found " + Narrow(mp3), "box ended"}));
         EXPECT_TRUE(FilesIn(out.Path()).empty()) << "the MP3 of a failed file is left";
+    }
+}
+
+// A name without an ANSI form, on a volume without short names: the file is
+// tagged under a temporary name in its folder and then given back its own.
+// Held open for a moment after the tag, it still gets it back; when another
+// file has taken the name meanwhile, the MP3 keeps the temporary name, which
+// a line names, and the other file is left as it is.
+TEST_F(FakeLame, AFileRenamedForItsTagGetsItsNameBackOrIsNamed)
+{
+    TempDir in;
+    const std::wstring source = in / L"\u6b4c.wma";
+    ASSERT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), source.c_str(), FALSE));
+    g_bInfoTagShortForms = FALSE;
+    for (const wchar_t* fault : {L"held", L"taken"}) {
+        SCOPED_TRACE(Narrow(fault));
+        TempDir out;
+        const std::wstring mp3 = out / L"\u6b4c.mp3";
+        DeleteFileW((m_dir / L"calls.txt").c_str());
+        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", fault);
+        SetEnvironmentVariableW(L"FAKE_LAME_TAKEN", mp3.c_str());
+        Outcome o = ConvertShortFile(out.Path(), source);
+        SetEnvironmentVariableW(L"FAKE_LAME_TAKEN", nullptr);
+        EXPECT_TRUE(o.finished);
+        auto calls = LibraryCalls(m_dir / L"calls.txt");
+        ASSERT_EQ(calls.size(), 2u);
+        const std::string prefix = "infotag found " + Narrow(out.Path()) + "~quillary-tag-";
+        EXPECT_EQ(calls[1].rfind(prefix, 0), 0u) << calls[1];
+        const std::wstring temp = Widen(calls[1].substr(std::string("infotag found ").size()));
+        if (std::wstring(fault) == L"held") {
+            EXPECT_EQ(Normalised(o.log), Converted(source, mp3));
+            EXPECT_EQ(FilesIn(out.Path()), std::vector<std::wstring>{L"\u6b4c.mp3"});
+            EXPECT_EQ(ReadWholeFile(mp3).substr(0, 2), "\xFF\xFB");
+        } else {
+            EXPECT_EQ(Normalised(o.log),
+                      Converted(source, mp3,
+                                {L"Could not give " + mp3 + L" back its name: the MP3 file is kept as " + temp +
+                                 L". " + (LPCWSTR)SystemErrorText(ERROR_ALREADY_EXISTS)}));
+            EXPECT_EQ(FilesIn(out.Path()).size(), 2u);
+            EXPECT_EQ(ReadWholeFile(mp3), "taken");
+            EXPECT_EQ(ReadWholeFile(temp).substr(0, 2), "\xFF\xFB");
+        }
     }
 }
 

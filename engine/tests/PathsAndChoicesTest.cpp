@@ -287,7 +287,10 @@ TEST(WriteInfoTag, ReachesTheFileByAnAnsiPath)
         const std::wstring path = folder + L"\\" + c.name;
         Touch(path);
         g_tagCalls.clear();
-        EXPECT_TRUE(WriteInfoTag(lame, nullptr, path.c_str(), c.bShortForms));
+        const InfoTagResult result = WriteInfoTag(lame, nullptr, path.c_str(), c.bShortForms);
+        EXPECT_TRUE(result.bTagged);
+        EXPECT_EQ(result.bStreamFreed, c.expected != nullptr);
+        EXPECT_TRUE(result.strStrandedAt.IsEmpty());
         if (c.expected) {
             ASSERT_EQ(g_tagCalls.size(), 1u);
             EXPECT_EQ(g_tagCalls[0].rfind(c.expected, 0), 0u) << g_tagCalls[0];

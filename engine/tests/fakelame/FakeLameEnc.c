@@ -2,7 +2,10 @@
  * produce at will. FAKE_LAME_FAIL names the call that fails ("init",
  * "encode", "deinit"; "tag": the tag writer fails as the real one does, with
  * a message box of its own; "taggone": the file goes just as the tag writer
- * opens it, the folder removed at that moment); FAKE_LAME_LOG names a file
+ * opens it, the folder removed at that moment; "held": the tag is written,
+ * and the file stays open without delete sharing for a moment afterwards, as
+ * a virus scanner holds a new file; "taken": the tag is written, and a file
+ * of the name in FAKE_LAME_TAKEN appears meanwhile); FAKE_LAME_LOG names a file
  * that receives one line per tag, close or free call and per box ended.
  * Built without beWriteInfoTag (FAKE_WITHOUT_INFOTAG) or without the needed
  * beWriteVBRHeader (FAKE_WITHOUT_VBRHEADER). */
@@ -82,9 +85,42 @@ EXPORT int lame_close(void* stream)
     return 0;
 }
 
+static DWORD WINAPI CloseLater(void* file)
+{
+    Sleep(300);
+    CloseHandle(file);
+    return 0;
+}
+
+static void HoldForAMoment(const char* path)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    HANDLE thread;
+    if (file == INVALID_HANDLE_VALUE) return;
+    thread = CreateThread(NULL, 0, CloseLater, file, 0, NULL);
+    if (thread)
+        CloseHandle(thread);
+    else
+        CloseHandle(file);
+}
+
+static void TakeName(void)
+{
+    WCHAR name[MAX_PATH] = L"";
+    HANDLE file;
+    DWORD written;
+    if (!GetEnvironmentVariableW(L"FAKE_LAME_TAKEN", name, MAX_PATH)) return;
+    file = CreateFileW(name, GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE) return;
+    WriteFile(file, "taken", 5, &written, NULL);
+    CloseHandle(file);
+}
+
 static DWORD WriteTag(const char* call, const char* path)
 {
     LogCall(call, path);
+    if (Failing("held")) HoldForAMoment(path);
+    if (Failing("taken")) TakeName();
     if (Failing("taggone")) DeleteFileA(path);
     if (!Failing("tag") && !Failing("taggone")) return 0;
     MessageBoxA(NULL, "Error updating LAME-tag frame", "LAME_ENC.DLL", MB_OK | MB_ICONHAND);
