@@ -202,12 +202,7 @@ LRESULT CConvProg::OnConvertFinished(WPARAM, LPARAM)
     ShowWaitingDisplay();
     m_bRunning = FALSE;
     AddLogBurst();  // the batch's last lines come before the closing one
-    SetDlgItemText(IDC_CURRENT_DONE, L"100.00%");
-    m_progCurrent.SetPos(100);
-    m_stcCurrentEta.SetWindowText(L"00:00:00");
-    SetDlgItemText(IDC_OVERALL_DONE, L"100.00%");
-    m_progOverall.SetPos(100);
-    m_stcOverallEta.SetWindowText(L"00:00:00");
+    ShowRunEnd(true);
     if (CWnd* pPause = GetDlgItem(IDC_PAUSE)) {
         pPause->EnableWindow(TRUE);
         pPause->SetWindowText(L"Open Dir");
@@ -224,6 +219,7 @@ LRESULT CConvProg::OnConvertStopped(WPARAM, LPARAM)
     // close ended goes with the dialog; one that a failure stopped stays to be read.
     if (!m_bEnding) {
         ShowWaitingDisplay();
+        ShowRunEnd(false);
         ShowStopped();
     }
     return 0;
@@ -286,10 +282,12 @@ BOOL CConvProg::ConfirmCancel()
 void CConvProg::EndRun()
 {
     m_bEnding = TRUE;
-    if (m_bRunning) StopBatch();
+    const bool bWasRunning = m_bRunning;
+    if (bWasRunning) StopBatch();
     // The dialog and its task list go with Convert's stack frame: no thread
     // of the batch may outlive it.
     StopThreads();
+    if (bWasRunning) ShowRunEnd(false);  // the worker's figures are final once it has ended
 }
 
 void CConvProg::StopBatch()

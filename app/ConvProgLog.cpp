@@ -44,11 +44,16 @@ void CConvProg::ShowProgressReport()
     ++s_nProgressCount;
     const float fCurrent = ClampPercent(fReportCurrent);
     const float fOverall = ClampPercent(fReportOverall);
+    ShowDone(fCurrent, fOverall);
+    if (s_nProgressCount % TIME_TEXT_CADENCE == 0) ShowTimesAndSpeeds(fCurrent, fOverall);
+}
+
+void CConvProg::ShowDone(float fCurrent, float fOverall)
+{
     SetDlgItemText(IDC_CURRENT_DONE, FormatDonePercent(fCurrent));
     SetDlgItemText(IDC_OVERALL_DONE, FormatDonePercent(fOverall));
     m_progOverall.SetPos(int(fOverall));
     m_progCurrent.SetPos(int(fCurrent));
-    if (s_nProgressCount % TIME_TEXT_CADENCE == 0) ShowTimesAndSpeeds(fCurrent, fOverall);
 }
 
 void CConvProg::ShowTimesAndSpeeds(float fCurrent, float fOverall)
@@ -58,13 +63,31 @@ void CConvProg::ShowTimesAndSpeeds(float fCurrent, float fOverall)
     const float fBatchSeconds = SecondsBetween(m_dwStartTick, dwNow);
     if (!(fFileSeconds > 0.1f)) return;
 
-    m_stcCurrentElapsed.SetWindowText(FormatHmsOf(fFileSeconds));
+    ShowElapsedAndSpeeds(fFileSeconds, fBatchSeconds, m_fFileDoneSeconds, m_fDoneSeconds);
     if (fCurrent > 0) m_stcCurrentEta.SetWindowText(FormatHms(RemainingSeconds(fCurrent, fFileSeconds)));
-    m_stcOverallElapsed.SetWindowText(FormatHmsOf(fBatchSeconds));
     if (fOverall > 0) m_stcOverallEta.SetWindowText(FormatHms(RemainingSeconds(fOverall, fBatchSeconds)));
-    SetDlgItemText(IDC_CURRENT_SPEED, FormatSpeed(m_fFileDoneSeconds, fFileSeconds));
-    // The batch has run at least as long as its file, so its time is above 0.1 s too.
-    SetDlgItemText(IDC_OVERALL_SPEED, FormatSpeed(m_fDoneSeconds, fBatchSeconds));
+}
+
+void CConvProg::ShowElapsedAndSpeeds(float fFileSeconds, float fBatchSeconds, float fFileAudioSeconds,
+                                     float fBatchAudioSeconds)
+{
+    m_stcCurrentElapsed.SetWindowText(FormatHmsOf(fFileSeconds));
+    m_stcOverallElapsed.SetWindowText(FormatHmsOf(fBatchSeconds));
+    SetDlgItemText(IDC_CURRENT_SPEED, FormatSpeed(fFileAudioSeconds, fFileSeconds));
+    SetDlgItemText(IDC_OVERALL_SPEED, FormatSpeed(fBatchAudioSeconds, fBatchSeconds));
+}
+
+void CConvProg::ShowRunEnd(bool bFinished)
+{
+    RunEndFigures end;
+    if (!GetRunEnd(end)) return;
+    if (bFinished) end.fFilePercent = end.fOverallPercent = 100.0f;
+    ShowDone(ClampPercent(end.fFilePercent), ClampPercent(end.fOverallPercent));
+    // The same seconds and audio as the worker's "Time elapsed" and "Total
+    // time elapsed" lines, so that the speeds read as the log's do.
+    ShowElapsedAndSpeeds(end.fFileSeconds, end.fBatchSeconds, end.fFileAudioSeconds, end.fBatchAudioSeconds);
+    m_stcCurrentEta.SetWindowText(L"00:00:00");
+    m_stcOverallEta.SetWindowText(L"00:00:00");
 }
 
 LRESULT CConvProg::OnConvertLog(WPARAM, LPARAM)

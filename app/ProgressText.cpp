@@ -15,7 +15,8 @@ CString FormatDonePercent(float fPercent)
 CString FormatSpeed(float fAudioSeconds, float fWallSeconds)
 {
     CString strText;
-    strText.Format(L" %5.2fx", double(float(fAudioSeconds / fWallSeconds)));
+    const float fSpeed = fWallSeconds > 0 ? fAudioSeconds / fWallSeconds : 0.0f;
+    strText.Format(L" %5.2fx", double(fSpeed));
     return strText;
 }
 

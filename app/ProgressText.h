@@ -9,7 +9,7 @@ float ClampPercent(float fPercent);
 // "%5.2lf%%": five characters at least before the sign.
 CString FormatDonePercent(float fPercent);
 // Seconds of audio per second of wall time, " %5.2fx" (a blank, then five
-// characters at least).
+// characters at least); 0 when no wall time passed.
 CString FormatSpeed(float fAudioSeconds, float fWallSeconds);
 // Seconds left when fPercent is done after fSeconds, at the same pace,
 // truncated toward zero; fPercent must be above 0.

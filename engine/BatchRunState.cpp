@@ -23,6 +23,7 @@ CBatchRunState::CBatchRunState()
       m_fPendingOverall(0.0f),
       m_bLogPending(false),
       m_bTextsPending(false),
+      m_bRunEnd(false),
       m_pRetiredThreads{}
 {
 }
@@ -92,6 +93,22 @@ PendingTexts CBatchRunState::TakeTexts()
     });
 }
 
+void CBatchRunState::RecordRunEnd(const RunEndFigures& figures)
+{
+    std::lock_guard<std::mutex> guard(m_reportLock);
+    m_runEnd = figures;
+    m_bRunEnd = true;
+}
+
+BOOL CBatchRunState::GetRunEnd(RunEndFigures& figures)
+{
+    return TakeReport([&] {
+        if (!m_bRunEnd) return FALSE;
+        figures = m_runEnd;
+        return TRUE;
+    });
+}
+
 void CBatchRunState::DiscardReports()
 {
     float fCurrent = 0, fOverall = 0;
@@ -111,6 +128,10 @@ void CBatchRunState::ResetRunState()
     m_nDoneSamples = 0;
     ReleaseThreads();  // a previous batch's, all ended
     DiscardReports();
+    {
+        std::lock_guard<std::mutex> guard(m_reportLock);
+        m_bRunEnd = false;
+    }
     m_dwStartTick = m_dwFileStartTick = GetTickCount();
 }
 

@@ -42,6 +42,15 @@ struct PendingTexts {
     CString strTitle, strSrc, strDst;
 };
 
+// Where a run stood when its worker ended, after the stage threads of its
+// last file had ended: the file it ended on and the whole batch, with the
+// times and audio seconds from which the worker's log lines take their speeds.
+struct RunEndFigures {
+    float fFilePercent = 0, fOverallPercent = 0;  // samples encoded of the expected ones
+    float fFileSeconds = 0, fBatchSeconds = 0;    // wall time
+    float fFileAudioSeconds = 0, fBatchAudioSeconds = 0;
+};
+
 // Sizes the log's description column while the batch runs.
 constexpr UINT_PTR TIMER_LOG_AUTOSIZE = 1;
 
@@ -83,6 +92,9 @@ public:
     // On the window's thread, when its message arrives: the texts queued since
     // the last call.
     PendingTexts TakeTexts();
+    // On the window's thread, once the worker has posted the end of the run or
+    // has ended: where the run stood; FALSE when no worker has recorded it.
+    BOOL GetRunEnd(RunEndFigures& figures);
     // Frees what the window has not taken; once no thread of the batch runs.
     void DiscardReports();
 
@@ -109,6 +121,8 @@ public:
     void RetireStageThreads();
     // Frees every thread object of the batch; only once all have ended.
     void ReleaseThreads();
+    // On the worker's thread, before it tells the window that the run ended.
+    void RecordRunEnd(const RunEndFigures& figures);
 
     // Shared with the engine. Every member that one thread writes while
     // another reads it is atomic, used with the default sequentially
@@ -177,6 +191,8 @@ private:
     std::vector<PendingLogLine> m_pendingLog;
     bool m_bTextsPending;
     PendingTexts m_pendingTexts;
+    bool m_bRunEnd;
+    RunEndFigures m_runEnd;
 
     // Stage threads of the previous two files (SoX, encoder each); deleting a
     // file's threads only two files later means that no wait can still use them.

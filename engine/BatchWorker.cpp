@@ -32,6 +32,12 @@ float Speed(float fAudioSeconds, float fSeconds)
     return fSeconds > 0 ? fAudioSeconds / fSeconds : 0.0f;
 }
 
+// The share of the expected samples that was encoded, as the encoder reports it.
+float Percent(uint64_t nDone, uint64_t nTotal)
+{
+    return nTotal == 0 ? 0.0f : float(double(nDone) * 100 / double(nTotal));
+}
+
 }  // namespace
 
 std::atomic<unsigned> g_nStageWaitTimeouts(0);
@@ -74,6 +80,9 @@ void CBatchRunState::ConvertTasks()
     m_dwStartTick = dwBatchStart;
     m_nCurTask = 0;
     const int nTasks = int(m_arrTasks.GetSize());
+    // Where the run stands once a file's stages have ended; the window shows
+    // it when the run ends, with the times and speeds of the log's lines.
+    RunEndFigures end;
 
     while (m_nCurTask < nTasks && m_bRunning) {
         CString strTitle;
@@ -87,6 +96,8 @@ void CBatchRunState::ConvertTasks()
         if (!EnsureOutputFolder(strFolder)) {
             PostConvertLogF(LOG_ERROR, L"Fail to create folder %s !", (LPCWSTR)strFolder);
             m_bRunning = FALSE;
+            end.fFilePercent = end.fFileAudioSeconds = 0.0f;  // the file never began
+            end.fFileSeconds = SecondsSince(dwFileStart);
             break;
         }
         if (PathFileExistsW(task.m_strDstPath)) task.m_strDstPath = MakeUniquePath(task.m_strDstPath);
@@ -106,10 +117,13 @@ void CBatchRunState::ConvertTasks()
         if (task.m_bUseSox) WaitUntilEnded(m_pSoxThread);
         WaitUntilEnded(m_pEncodeThread);  // started by the SoX thread, which has ended
 
+        // The file's counters are final now that its stages have ended.
+        end.fFilePercent = Percent(m_nFileDoneSamples, task.m_nOutSamples);
+        end.fFileSeconds = SecondsSince(dwFileStart);
+        end.fFileAudioSeconds = m_fFileDoneSeconds;
         if (m_bRunning) {
-            const float fSeconds = SecondsSince(dwFileStart);
-            PostConvertLogF(LOG_INFO, L"Time elapsed %.2f secs, speed %.2fx.", double(fSeconds),
-                            double(Speed(m_fFileDoneSeconds, fSeconds)));
+            PostConvertLogF(LOG_INFO, L"Time elapsed %.2f secs, speed %.2fx.", double(end.fFileSeconds),
+                            double(Speed(end.fFileAudioSeconds, end.fFileSeconds)));
             PostConvertLog(LOG_INFO, L"Converting status: OK.");
         } else {
             PostConvertLog(LOG_ERROR, L"Converting status: ERROR.");
@@ -117,12 +131,15 @@ void CBatchRunState::ConvertTasks()
         m_nCurTask += 1;
     }
 
+    end.fOverallPercent = Percent(m_nDoneSamples, m_nTotalSamples);
+    end.fBatchSeconds = SecondsSince(dwBatchStart);
+    end.fBatchAudioSeconds = m_fDoneSeconds;
+    RecordRunEnd(end);  // before the message that tells the window
     if (m_bRunning) {
         if (nTasks > 1) {
             PostConvertLog(LOG_INFO, strSeparator);
-            const float fSeconds = SecondsSince(dwBatchStart);
-            PostConvertLogF(LOG_INFO, L"Total time elapsed %.2f secs, overall speed %.2fx.", double(fSeconds),
-                            double(Speed(m_fDoneSeconds, fSeconds)));
+            PostConvertLogF(LOG_INFO, L"Total time elapsed %.2f secs, overall speed %.2fx.", double(end.fBatchSeconds),
+                            double(Speed(end.fBatchAudioSeconds, end.fBatchSeconds)));
         }
         wnd.PostMessage(WM_CONVERT_FINISHED, 0, 0);
     } else {

@@ -36,6 +36,9 @@ TEST(ProgressText, SpeedsAndRemainingTimes)
     EXPECT_EQ(N(FormatSpeed(12.0f, 10.0f)), "  1.20x");
     EXPECT_EQ(N(FormatSpeed(1234.5f, 10.0f)), " 123.45x");
     EXPECT_EQ(N(FormatSpeed(0.0f, 0.2f)), "  0.00x");
+    // A file that failed at once may end within the same tick as it began.
+    EXPECT_EQ(N(FormatSpeed(0.0f, 0.0f)), "  0.00x");
+    EXPECT_EQ(N(FormatSpeed(1.5f, 0.0f)), "  0.00x");
     // 25 % after 30 s: 90 s to go; remaining times truncate toward zero.
     EXPECT_EQ(RemainingSeconds(25.0f, 30.0f), 90);
     EXPECT_EQ(N(FormatHms(RemainingSeconds(25.0f, 30.0f))), "00:01:30");

@@ -5,7 +5,11 @@
 // sends, a file damaged before its turn.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,13 +22,14 @@ using namespace testing_support;
 namespace {
 
 
-// Copies of a fixture in a new folder.
+// Copies of fixtures in a new folder, named in batch order.
 struct Sources {
-    Sources(const wchar_t* fixture, int count)
+    Sources(const wchar_t* fixture, int count) : Sources(std::vector<const wchar_t*>(size_t(count), fixture)) {}
+    explicit Sources(const std::vector<const wchar_t*>& fixtures)
     {
-        for (int i = 0; i < count; ++i) {
+        for (const wchar_t* fixture : fixtures) {
             wchar_t name[32];
-            swprintf(name, 32, L"f%04d.wma", i);
+            swprintf(name, 32, L"f%04d.wma", int(names.size()));
             names.push_back(name);
             EXPECT_TRUE(::CopyFileW(FixturePath(fixture).c_str(), (dir / name).c_str(), FALSE)) << Narrow(name);
         }
@@ -519,6 +524,158 @@ TEST(RunFault, ADamagedSourceLeavesNoMp3)
         ExpectFailedWith(texts, L"An error occurred while decoding " + bad, 1);
         EXPECT_EQ(FilesIn(first.out.Path()), std::vector<std::wstring>{L"f0000.mp3"});
         ExpectWholeMp3s(first.out.Path());
+        q.app.Click(dlg, IDCANCEL);
+        ASSERT_TRUE(q.WaitForNoProgress());
+    }
+}
+
+namespace {
+
+// The seconds and the speed ("12.34x") of the log's lines that start with
+// prefix, "<prefix>%.2f secs, ... %.2fx.", in their order.
+struct LoggedTime {
+    double seconds = -1;
+    std::string speed;
+};
+std::vector<LoggedTime> TimeLines(const std::vector<std::wstring>& texts, const std::wstring& prefix)
+{
+    std::vector<LoggedTime> times;
+    for (const std::wstring& line : texts) {
+        const size_t secsEnd = line.find(L" secs, ");
+        if (line.rfind(prefix, 0) != 0 || secsEnd == std::wstring::npos || line.size() < 2) continue;
+        LoggedTime logged;
+        logged.seconds = std::stod(line.substr(prefix.size(), secsEnd - prefix.size()));
+        const size_t speedStart = line.rfind(L' ') + 1;
+        logged.speed = Narrow(line.substr(speedStart, line.size() - 1 - speedStart));  // without the full stop
+        times.push_back(logged);
+    }
+    return times;
+}
+
+std::string Hms(long long n)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%02lld:%02lld:%02lld", n / 3600, n % 3600 / 60, n % 60);
+    return text;
+}
+
+// The dialog's elapsed time for a logged "%.2f" number of seconds: truncated,
+// also when the logged text was rounded up past a whole second.
+bool ElapsedMatches(const std::string& shown, double logged)
+{
+    return shown == Hms((long long)(logged)) || shown == Hms((long long)(logged - 0.005));
+}
+
+// The figures of the progress dialog, of the current file (0) and the batch (1).
+struct Figures {
+    explicit Figures(HWND dlg)
+    {
+        const int ids[2][5] = {{IDC_CURRENT_DONE, IDC_CURRENT_PROGRESS, IDC_CURRENT_ELAPSED, IDC_CURRENT_ETA,
+                                IDC_CURRENT_SPEED},
+                               {IDC_OVERALL_DONE, IDC_OVERALL_PROGRESS, IDC_OVERALL_ELAPSED, IDC_OVERALL_ETA,
+                                IDC_OVERALL_SPEED}};
+        for (int i = 0; i < 2; ++i) {
+            done[i] = Narrow(WindowText(::GetDlgItem(dlg, ids[i][0])));
+            bar[i] = int(::SendMessageW(::GetDlgItem(dlg, ids[i][1]), PBM_GETPOS, 0, 0));
+            elapsed[i] = Narrow(WindowText(::GetDlgItem(dlg, ids[i][2])));
+            eta[i] = Narrow(WindowText(::GetDlgItem(dlg, ids[i][3])));
+            std::string text = Narrow(WindowText(::GetDlgItem(dlg, ids[i][4])));
+            speed[i] = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+        }
+    }
+    std::string done[2], elapsed[2], eta[2], speed[2];  // speeds without their leading blanks
+    int bar[2] = {};
+};
+
+}  // namespace
+
+// When a run ends, its figures show where it stood, as the log's own times
+// say. A finished batch: 100 %, the last file's time and speed and the
+// batch's totals. A batch stopped by a file deleted after it was listed: the
+// share of the files converted before it, the time since the batch began, and
+// the failed file's nothing (its speed 0.00x, not a division by zero); after
+// short files, and after long ones that take a second or more.
+TEST(RunFault, TheFiguresAtTheEndShowWhereTheRunStood)
+{
+    const struct {
+        const char* name;
+        std::vector<const wchar_t*> fixtures;
+        std::vector<double> seconds;  // their durations
+        int deleted;                  // -1: none
+    } kRuns[] = {
+        {"three short files", {L"short.wma", L"short.wma", L"short.wma"}, {0.4, 0.4, 0.4}, -1},
+        {"the second deleted", {L"short.wma", L"short.wma", L"short.wma"}, {0.4, 0.4, 0.4}, 1},
+        {"two long, the third deleted", {L"long.wma", L"long.wma", L"short.wma", L"short.wma"}, {61, 61, 0.4, 0.4}, 2},
+    };
+    for (const auto& run : kRuns) {
+        SCOPED_TRACE(run.name);
+        OutputFolderFirst first;
+        Sources sources(run.fixtures);
+        Converting q;
+        q.Add(sources.dir.Path(), sources.names);
+        if (run.deleted >= 0) {
+            ASSERT_TRUE(::DeleteFileW((sources.dir / sources.names[run.deleted]).c_str()));
+        }
+        q.app.PressKey(VK_F3);
+        HWND dlg = q.WaitForProgress();
+        if (run.deleted >= 0) {
+            ASSERT_TRUE(WaitForFailedFile(q, dlg)) << "the deleted file did not fail";
+            ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDCANCEL) == L"Finish"; }));
+        } else {
+            q.WaitForFinished(dlg);
+        }
+        Converting::RoundTrip(dlg);
+        const Figures shown(dlg);
+        const std::vector<std::wstring> texts = LogTexts(q, dlg);
+        const std::vector<LoggedTime> files = TimeLines(texts, L"Time elapsed ");
+        ASSERT_EQ(files.size(), run.deleted >= 0 ? size_t(run.deleted) : run.fixtures.size());
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(shown.eta[i], "00:00:00") << i;
+
+        if (run.deleted < 0) {
+            const std::vector<LoggedTime> batch = TimeLines(texts, L"Total time elapsed ");
+            ASSERT_EQ(batch.size(), 1u) << "no totals line";
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(shown.done[i], "100.00%") << i;
+                EXPECT_EQ(shown.bar[i], 100) << i;
+            }
+            EXPECT_EQ(shown.speed[0], files.back().speed) << "the last file's speed";
+            EXPECT_TRUE(ElapsedMatches(shown.elapsed[0], files.back().seconds))
+                << shown.elapsed[0] << " " << files.back().seconds;
+            EXPECT_EQ(shown.speed[1], batch[0].speed) << "the batch's speed";
+            EXPECT_TRUE(ElapsedMatches(shown.elapsed[1], batch[0].seconds))
+                << shown.elapsed[1] << " " << batch[0].seconds;
+            q.app.Click(dlg, IDCANCEL);
+            ASSERT_TRUE(q.WaitForNoProgress());
+            continue;
+        }
+        // The failed file encoded nothing.
+        EXPECT_EQ(shown.done[0], " 0.00%");
+        EXPECT_EQ(shown.bar[0], 0);
+        EXPECT_EQ(shown.elapsed[0], "00:00:00");
+        EXPECT_EQ(shown.speed[0], "0.00x");
+        // The batch stands at the share of the files before it, within a
+        // tenth of a second of audio each, after at least their times; its
+        // speed is their audio over that time.
+        double total = 0, converted = 0, seconds = 0, fastest = 0;
+        for (size_t i = 0; i < run.seconds.size(); ++i) {
+            total += run.seconds[i];
+            if (int(i) < run.deleted) converted += run.seconds[i];
+        }
+        for (const LoggedTime& file : files) {
+            seconds += file.seconds;
+            fastest = std::max(fastest, std::stod(file.speed));
+        }
+        const double overall = std::stod(shown.done[1]);
+        EXPECT_NEAR(overall, 100 * converted / total, 100 * 0.1 * run.deleted / total) << shown.done[1];
+        EXPECT_EQ(shown.bar[1], int(overall));
+        const std::string& hms = shown.elapsed[1];
+        const long long elapsed =
+            std::stoll(hms.substr(0, 2)) * 3600 + std::stoll(hms.substr(3, 2)) * 60 + std::stoll(hms.substr(6, 2));
+        EXPECT_GE(elapsed, (long long)(seconds - 0.01 * files.size())) << hms << " after " << seconds << " s";
+        EXPECT_LE(elapsed, (long long)(seconds + 1)) << hms << " after " << seconds << " s";
+        const double speed = std::stod(shown.speed[1]);
+        EXPECT_GT(speed, 0) << shown.speed[1];
+        EXPECT_LE(speed, fastest + 0.01) << shown.speed[1] << " after files at most " << fastest << "x";
         q.app.Click(dlg, IDCANCEL);
         ASSERT_TRUE(q.WaitForNoProgress());
     }
