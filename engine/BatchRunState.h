@@ -51,6 +51,13 @@ struct RunEndFigures {
     float fFileAudioSeconds = 0, fBatchAudioSeconds = 0;
 };
 
+// The share of the expected samples that was encoded, in percent; 0 when none
+// are expected.
+inline double DonePercent(uint64_t nDone, uint64_t nTotal)
+{
+    return nTotal == 0 ? 0.0 : double(nDone) * 100 / double(nTotal);
+}
+
 // Sizes the log's description column while the batch runs.
 constexpr UINT_PTR TIMER_LOG_AUTOSIZE = 1;
 

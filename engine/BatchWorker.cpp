@@ -32,12 +32,6 @@ float Speed(float fAudioSeconds, float fSeconds)
     return fSeconds > 0 ? fAudioSeconds / fSeconds : 0.0f;
 }
 
-// The share of the expected samples that was encoded, as the encoder reports it.
-float Percent(uint64_t nDone, uint64_t nTotal)
-{
-    return nTotal == 0 ? 0.0f : float(double(nDone) * 100 / double(nTotal));
-}
-
 }  // namespace
 
 std::atomic<unsigned> g_nStageWaitTimeouts(0);
@@ -118,7 +112,7 @@ void CBatchRunState::ConvertTasks()
         WaitUntilEnded(m_pEncodeThread);  // started by the SoX thread, which has ended
 
         // The file's counters are final now that its stages have ended.
-        end.fFilePercent = Percent(m_nFileDoneSamples, task.m_nOutSamples);
+        end.fFilePercent = float(DonePercent(m_nFileDoneSamples, task.m_nOutSamples));
         end.fFileSeconds = SecondsSince(dwFileStart);
         end.fFileAudioSeconds = m_fFileDoneSeconds;
         if (m_bRunning) {
@@ -131,7 +125,7 @@ void CBatchRunState::ConvertTasks()
         m_nCurTask += 1;
     }
 
-    end.fOverallPercent = Percent(m_nDoneSamples, m_nTotalSamples);
+    end.fOverallPercent = float(DonePercent(m_nDoneSamples, m_nTotalSamples));
     end.fBatchSeconds = SecondsSince(dwBatchStart);
     end.fBatchAudioSeconds = m_fDoneSeconds;
     RecordRunEnd(end);  // before the message that tells the window

@@ -19,16 +19,11 @@ namespace {
 constexpr float SAMPLE_SCALE = 1.0f / 65536;  // 32-bit samples to the 16-bit scale
 constexpr DWORD PROGRESS_PERIOD_MS = 100;
 
-double Percent(uint64_t nDone, uint64_t nTotal)
-{
-    return nTotal == 0 ? 0.0 : double(nDone) * 100 / double(nTotal);
-}
-
 void ReportProgress(const CConversionTask& task)
 {
     CBatchRunState* pDlg = g_pConvProg;
-    pDlg->PostProgress(float(Percent(pDlg->m_nFileDoneSamples, task.m_nOutSamples)),
-                       float(Percent(pDlg->m_nDoneSamples, pDlg->m_nTotalSamples)));
+    pDlg->PostProgress(float(DonePercent(pDlg->m_nFileDoneSamples, task.m_nOutSamples)),
+                       float(DonePercent(pDlg->m_nDoneSamples, pDlg->m_nTotalSamples)));
 }
 
 // The first failure of a file's output, with the system's reason; the file

@@ -128,7 +128,7 @@ TEST(RunControl, CancelAnsweredNoKeepsTheRunAsItWas)
     Converting q;
     HWND dlg = StartBatch(q, sources, 1);
     ASSERT_TRUE(dlg);
-    ASSERT_TRUE(WaitUntil([&] { return OverallDone(dlg) != L"0.00%"; }));
+    ASSERT_TRUE(WaitUntil([&] { return _wtof(OverallDone(dlg).c_str()) > 0; }));
 
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "running");
@@ -466,7 +466,7 @@ TEST(RunFault, OutputFolderGoneWhileAFileIsWritten)
         Converting q;
         HWND dlg = StartBatch(q, sources, 1);
         ASSERT_TRUE(dlg);
-        ASSERT_TRUE(WaitUntil([&] { return OverallDone(dlg) != L"0.00%"; }));  // the first MP3 is open
+        ASSERT_TRUE(WaitUntil([&] { return _wtof(OverallDone(dlg).c_str()) > 0; }));  // the first MP3 is open
         // Paused, the file stays open and half written while the folder goes.
         q.app.Click(dlg, IDC_PAUSE);
         ASSERT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDC_PAUSE) == L"Resume"; }));
