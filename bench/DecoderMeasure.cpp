@@ -1,7 +1,8 @@
 // Measures the decoder control through COM, as Quillary uses it: decoding
 // speed (x real time) on one file in 128- and 4096-frame reads, and for every
 // fixture how the reported frame count compares with the frames the reads
-// deliver. Not a test: run it by hand (see bench/CMakeLists.txt).
+// deliver and how the reads end; given a folder, only the latter for its
+// files. Not a test: run it by hand (see bench/CMakeLists.txt).
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 
