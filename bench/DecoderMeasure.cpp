@@ -1,7 +1,8 @@
 // Measures the decoder control through COM, as Quillary uses it: decoding
 // speed (x real time) on one file in 128- and 4096-frame reads, and for every
 // fixture how the reported frame count compares with the frames the reads
-// deliver. Not a test: run it by hand (see bench/CMakeLists.txt).
+// deliver and how the reads end; given a folder, only the latter for its
+// files. Not a test: run it by hand (see bench/CMakeLists.txt).
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 
@@ -70,14 +71,17 @@ void MeasureOpen(IWmaFileControl* control, const std::wstring& path, int runs)
     std::printf("open, properties, close: %.2f ms a file (%d runs)\n", 1000.0 * Seconds(t0, t1) / runs, runs);
 }
 
-void CompareFrameCounts(IWmaFileControl* control)
+// For every WMA file in the folder (with a trailing backslash): the frame
+// count against the frames read, and how the reads ended.
+void CompareFrameCounts(IWmaFileControl* control, const std::wstring& folder)
 {
-    std::printf("\n%-26s %6s %3s %9s %9s %7s %8s\n", "fixture", "Hz", "ch", "FrameCnt", "read", "diff", "diff ms");
+    std::printf("\n%-26s %6s %3s %9s %9s %7s %8s %s\n", "file", "Hz", "ch", "FrameCnt", "read", "diff", "diff ms",
+                "end");
     WIN32_FIND_DATAW fd;
-    HANDLE find = FindFirstFileW(FixturePath(L"*.wma").c_str(), &fd);
+    HANDLE find = FindFirstFileW((folder + L"*.wma").c_str(), &fd);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
-        std::wstring path = FixturePath(fd.cFileName);
+        std::wstring path = folder + fd.cFileName;
         HRESULT hr = OpenFile(control, path);
         if (FAILED(hr)) {
             std::printf("%-26s refused: 0x%08lx\n", Narrow(fd.cFileName).c_str(), static_cast<unsigned long>(hr));
@@ -90,8 +94,8 @@ void CompareFrameCounts(IWmaFileControl* control)
         ReadOutcome r = ReadToEnd(control, 4096, channels);
         control->Close();
         long read = static_cast<long>(r.samples.size() / channels);
-        std::printf("%-26s %6ld %3ld %9ld %9ld %7ld %8.1f\n", Narrow(fd.cFileName).c_str(), rate, channels, frames,
-                    read, frames - read, 1000.0 * (frames - read) / rate);
+        std::printf("%-26s %6ld %3ld %9ld %9ld %7ld %8.1f 0x%08lx\n", Narrow(fd.cFileName).c_str(), rate, channels,
+                    frames, read, frames - read, 1000.0 * (frames - read) / rate, static_cast<unsigned long>(r.hr));
     } while (FindNextFileW(find, &fd));
     FindClose(find);
 }
@@ -101,6 +105,8 @@ void CompareFrameCounts(IWmaFileControl* control)
 int wmain(int argc, wchar_t** argv)
 {
     std::wstring path = argc > 1 ? argv[1] : FixturePath(L"long.wma");
+    // A folder: only the frame counts and the ends of its files.
+    const bool folder = !path.empty() && path.back() == L'\\';
     if (RunRegsvr32(ServerPath()) != 0) {
         std::printf("regsvr32 failed for %s\n", Narrow(ServerPath()).c_str());
         return 1;
@@ -114,9 +120,13 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
     std::printf("%s\n", Narrow(path).c_str());
+    if (folder) {
+        CompareFrameCounts(control.Get(), path);
+        return 0;
+    }
     MeasureSpeed(control.Get(), path, 128, 5);
     MeasureSpeed(control.Get(), path, 4096, 5);
     MeasureOpen(control.Get(), FixturePath(L"short.wma"), 200);
-    CompareFrameCounts(control.Get());
+    CompareFrameCounts(control.Get(), FixturePath(L""));
     return 0;
 }

@@ -78,6 +78,7 @@ BOOL CConversionTask::Convert()
     if (m_nInFormat == AUDIO_FORMAT_WMA) hrCom = CoInitializeEx(NULL, COINIT_MULTITHREADED);
 
     BOOL bResult = FALSE;
+    HRESULT hrControl = S_OK;  // of a failing control call
     BOOL bNoException = RunCatchingAll([&] {
         BOOL bStarted;
         if (m_bUseSox) {
@@ -88,10 +89,21 @@ BOOL CConversionTask::Convert()
             bStarted = StartStageThread(EncoderThreadProc, this, pDlg->m_pEncodeThread);
         }
         if (!bStarted) AfxThrowMemoryException();
-        bResult = m_nInFormat == AUDIO_FORMAT_WMA ? DecodeWma() : FALSE;
+        try {
+            bResult = m_nInFormat == AUDIO_FORMAT_WMA ? DecodeWma() : FALSE;
+        } catch (const _com_error& e) {
+            hrControl = e.Error();
+            throw;
+        }
     });
     if (!bNoException) {
-        FailFileF(L"An error occurred while decoding %s", (LPCWSTR)m_strSrcPath);
+        // Damaged audio gets a line of its own after the one every decoding failure gets.
+        if (hrControl == WMAFILE_E_DAMAGED) {
+            PostConvertLogF(LOG_ERROR, L"An error occurred while decoding %s", (LPCWSTR)m_strSrcPath);
+            FailFileF(L"The audio of %s is damaged.", (LPCWSTR)m_strSrcPath);
+        } else {
+            FailFileF(L"An error occurred while decoding %s", (LPCWSTR)m_strSrcPath);
+        }
         bResult = FALSE;
     }
 

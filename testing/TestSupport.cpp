@@ -94,6 +94,38 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes)
     return CloseHandle(h) && ok;
 }
 
+std::string DamageAudio(const std::string& wma, AudioDamage kind)
+{
+    std::string bytes = wma;
+    uint32_t seed = 20240611;
+    auto next = [&seed] { return (seed = seed * 1103515245 + 12345) >> 8; };  // a fixed sequence
+    switch (kind) {
+    case AudioDamage::Zeroed: {
+        const size_t at = bytes.size() / 3;
+        std::fill_n(bytes.begin() + at, std::min<size_t>(300000, bytes.size() - at), '\0');
+        break;
+    }
+    case AudioDamage::RandomBytes: {
+        const size_t at = bytes.size() / 2;
+        for (size_t i = at; i < std::min<size_t>(bytes.size(), at + 200 * 1024); ++i) bytes[i] = static_cast<char>(next());
+        break;
+    }
+    case AudioDamage::BitFlips: {
+        // The data packets follow the header object (its size at 16) and the data object's 50-byte head.
+        uint64_t begin = 0;
+        for (int i = 7; i >= 0 && bytes.size() >= 24; --i) begin = (begin << 8) | static_cast<uint8_t>(bytes[16 + i]);
+        begin += 50;
+        if (begin >= bytes.size()) break;
+        for (int i = 0; i < 512; ++i) {
+            const size_t at = begin + next() % (bytes.size() - begin);
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << (next() % 8)));
+        }
+        break;
+    }
+    }
+    return bytes;
+}
+
 std::string Utf16FileBytes(const std::wstring& text)
 {
     const std::wstring withMark = L"\xFEFF" + text;

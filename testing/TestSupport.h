@@ -43,6 +43,11 @@ private:
 // A file's bytes (empty when it cannot be read), and a new content for a file.
 std::string ReadWholeFile(const std::wstring& path);
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
+// A WMA file's bytes with its audio damaged, as a copy can come to be, the
+// same on every run: 300,000 bytes zeroed at a third, 200 KB of random bytes
+// at the middle, or 512 single bits flipped over the data packets.
+enum class AudioDamage { Zeroed, RandomBytes, BitFlips };
+std::string DamageAudio(const std::string& wma, AudioDamage kind);
 // The bytes of a UTF-16LE text file with its byte-order mark holding text.
 std::string Utf16FileBytes(const std::wstring& text);
 // The lines of a UTF-16LE text file with its byte-order mark; false (and no

@@ -9,12 +9,12 @@ cd "$out"
 
 ff() { ffmpeg -nostdin -hide_banner -v error -y "$@"; }
 
-# wma CODEC RATE CHANNELS SECONDS NAME [EXPR]
+# [KBPS=N] wma CODEC RATE CHANNELS SECONDS NAME [EXPR]
 wma() {
     local codec=$1 rate=$2 ch=$3 secs=$4 name=$5
     local expr=${6:-"0.5*sin(2*PI*440*t)|0.5*sin(2*PI*660*t)"}
     [ "$ch" = 1 ] && expr=${expr%%|*}
-    local kbps=$(( rate < 16000 ? 32 * ch : 64 * ch ))
+    local kbps=${KBPS:-$(( rate < 16000 ? 32 * ch : 64 * ch ))}
     ff -f lavfi -i "aevalsrc=exprs=${expr}:s=${rate}:d=${secs}" -ac "$ch" \
         -c:a "$codec" -b:a ${kbps}k "$name"
 }
@@ -28,6 +28,10 @@ for codec in wmav1 wmav2; do
 done
 
 wma wmav2 44100 2 0.4 short.wma
+# the ends of the bitrate range, and a sub-second wmav1 file
+KBPS=192 wma wmav1 44100 2 3 tone-wmav1-44100-2-192k.wma
+KBPS=32 wma wmav2 48000 1 3 tone-wmav2-48000-1-32k.wma
+wma wmav1 8000 1 0.3 short-wmav1-8000-1.wma
 wma wmav2 44100 2 61 long.wma
 wma wmav2 44100 2 0.14 tiny.wma  # the benchmark of big batches of short files
 wma wmav2 44100 2 2 silent.wma "0|0"

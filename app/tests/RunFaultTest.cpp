@@ -681,6 +681,58 @@ TEST(RunFault, TheFiguresAtTheEndShowWhereTheRunStood)
     }
 }
 
+// A source whose audio is damaged inside (its header whole): it lists as the
+// intact copy does, and its conversion fails with the decoding error and a
+// line saying that its audio is damaged; no MP3 of it is left.
+TEST(RunFault, DamagedAudioFailsTheFile)
+{
+    const std::string wma = ReadWholeFile(FixturePath(L"long.wma"));
+    const struct {
+        const char* name;
+        AudioDamage kind;
+    } kDamages[] = {
+        {"300,000 bytes zeroed at a third", AudioDamage::Zeroed},
+        {"200 KB of random bytes at the middle", AudioDamage::RandomBytes},
+        {"512 single-bit flips", AudioDamage::BitFlips},
+    };
+    for (const auto& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        OutputFolderFirst first;
+        Sources sources(L"long.wma", 2);
+        const std::wstring bad = sources.dir / sources.names[1];
+        ASSERT_TRUE(WriteWholeFile(bad, DamageAudio(wma, damage.kind)));
+        Converting q;
+        q.Add(sources.dir.Path(), sources.names, 2);
+        const std::vector<std::vector<std::wstring>> rows = q.Rows();
+        const int nGood = q.RowNamed(sources.names[0]), nBad = q.RowNamed(sources.names[1]);
+        ASSERT_TRUE(nGood >= 0 && nBad >= 0);
+        for (size_t col : {2, 5, 6, 7}) EXPECT_EQ(Narrow(rows[nBad][col]), Narrow(rows[nGood][col])) << "column " << col;
+
+        q.app.PressKey(VK_F3);
+        HWND dlg = q.WaitForProgress();
+        std::vector<std::wstring> texts;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                texts = LogTexts(q, dlg);
+                return !texts.empty() && (texts.back() == L"Converting status: ERROR." ||
+                                          texts.back() == L"Finished converting, all done");
+            },
+            120000))
+            << "the run did not end";
+        EXPECT_TRUE(q.app.WaitForNoMessageBox(0));
+        ExpectFailedWith(texts, L"The audio of " + bad + L" is damaged.", 1);
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(Narrow(texts[texts.size() - 3]), Narrow(L"An error occurred while decoding " + bad));
+        // Stopped, not finished: Pause stays disabled under "Finish".
+        EXPECT_TRUE(WaitUntil([&] { return Converting::Button(dlg, IDCANCEL) == L"Finish"; }));
+        EXPECT_FALSE(Converting::Enabled(dlg, IDC_PAUSE));
+        EXPECT_EQ(FilesIn(first.out.Path()), std::vector<std::wstring>{L"f0000.mp3"});
+        ExpectWholeMp3s(first.out.Path());
+        q.app.Click(dlg, IDCANCEL);
+        ASSERT_TRUE(q.WaitForNoProgress());
+    }
+}
+
 // A full disk under the output folder: the file is an error naming it and the
 // system's reason, and the part written is removed. Needs a small file system
 // of its own over the folder (mounted when allowed).

@@ -22,6 +22,7 @@ inline constexpr IID IID_IWmaFileControl = {
 #define WMAFILE_E_DECODER      MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0204)  // the codec cannot be set up
 #define WMAFILE_E_READ         MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0205)  // reading cannot go on
 #define WMAFILE_E_FORMAT       MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0206)  // output format cannot be made
+#define WMAFILE_E_DAMAGED      MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0207)  // audio that cannot all be decoded
 
 // A dual interface: IUnknown (slots 0-2), IDispatch (3-6), then slots 7-25.
 // The control answers the IDispatch methods without a type library
@@ -38,7 +39,9 @@ public:
     virtual HRESULT STDMETHODCALLTYPE Unused10() = 0;
     // 11: a new VT_I2 vector of at most `frames` whole frames, interleaved by
     // channel, in the output format; empty (upper bound below lower bound)
-    // only at the end of the stream. The caller destroys it.
+    // only at the end of the stream. The caller destroys it. Audio that
+    // cannot all be decoded fails with WMAFILE_E_DAMAGED, after the samples
+    // decoded before the damage.
     virtual HRESULT STDMETHODCALLTYPE ReadSamples(long frames, SAFEARRAY** samples) = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused12() = 0;
     // 13: frequency (Hz) and channel count of all later reads, kept across

@@ -30,12 +30,19 @@ bool IsWmaCodec(AVCodecID id)
     }
 }
 
-// Errors after which nothing more can be read; any other error concerns one
-// damaged packet, which is skipped as players do.
+// Errors after which nothing more can be read; any other error of the
+// demuxer or the codec means data that cannot be decoded: damaged audio.
 bool IsFatal(int err)
 {
     return err == AVERROR(ENOMEM) || err == AVERROR(EIO) || err == AVERROR_BUG || err == AVERROR_BUG2;
 }
+
+// Audio counts as missing when the packets' time stamps run ahead of the
+// frames decoded so far, or the stream ends short of the header's length, by
+// more than the longest decoded frame plus this. Intact files keep within a
+// millisecond of the count and end one codec frame short (the codec's last
+// frame cannot be decoded); a lost ASF packet is some 200 ms of audio.
+constexpr int64_t kMissingMs = 100;
 
 }  // namespace
 
@@ -121,7 +128,10 @@ void WmaDecoder::Close()
     m_draining = false;
     m_ended = false;
     m_failure = S_OK;
-    m_lastBadPosition = -1;
+    m_decoded = 0;
+    m_longestFrame = 0;
+    m_timed = false;
+    m_firstPts = 0;
 }
 
 HRESULT WmaDecoder::SetOutputFormat(int sampleRate, int channels)
@@ -173,22 +183,52 @@ HRESULT WmaDecoder::DecodeMore()
     for (;;) {
         int ret = avcodec_receive_frame(m_codec, m_frame);
         if (ret == 0) {
-            HRESULT hr = m_frame->nb_samples > 0 ? m_converter.Convert(m_frame, m_pending) : S_OK;
+            HRESULT hr = S_OK;
+            if (!FollowsOn(*m_frame)) hr = Damaged();
+            else if (m_frame->nb_samples > 0) hr = m_converter.Convert(m_frame, m_pending);
+            m_decoded += m_frame->nb_samples;
+            m_longestFrame = std::max<int64_t>(m_longestFrame, m_frame->nb_samples);
             av_frame_unref(m_frame);
             return hr;
         }
         if (ret == AVERROR_EOF) {
             m_ended = true;
-            return m_converter.Flush(m_pending);
+            HRESULT hr = m_converter.Flush(m_pending);
+            return SUCCEEDED(hr) && EndsShort() ? Damaged() : hr;
         }
-        if (ret == AVERROR(EAGAIN)) {
-            HRESULT hr = FeedPacket();
-            if (FAILED(hr)) return hr;
-        } else if (IsFatal(ret)) {
-            return WMAFILE_E_READ;
-        }
-        // Any other error: the codec dropped a damaged packet; go on.
+        if (ret != AVERROR(EAGAIN)) return FailureOf(ret);
+        HRESULT hr = FeedPacket();
+        if (FAILED(hr)) return hr;
     }
+}
+
+// Whether the frame's time stamp agrees with the frames decoded before it:
+// a stamp that runs ahead means packets were lost (the demuxer skips what it
+// cannot parse). Frames without a stamp are taken as they come.
+bool WmaDecoder::FollowsOn(const AVFrame& frame)
+{
+    if (frame.pts == AV_NOPTS_VALUE) return true;
+    if (!m_timed) {
+        m_timed = true;
+        m_firstPts = frame.pts - av_rescale_q(m_decoded, AVRational{1, m_codec->sample_rate}, m_codec->pkt_timebase);
+        return true;
+    }
+    const int64_t stamped = av_rescale_q(frame.pts - m_firstPts, m_codec->pkt_timebase,
+                                         AVRational{1, m_codec->sample_rate});
+    return stamped - m_decoded <= MissingTolerance(m_codec->sample_rate);
+}
+
+// Whether the stream ended clearly short of the length the header gives;
+// without a valid length nothing can be told.
+bool WmaDecoder::EndsShort() const
+{
+    return m_asf.Length() && m_props.frames - m_decoded > MissingTolerance(m_props.sampleRate);
+}
+
+// In frames at the given frequency.
+int64_t WmaDecoder::MissingTolerance(int sampleRate) const
+{
+    return m_longestFrame + av_rescale(kMissingMs, sampleRate, 1000);
 }
 
 HRESULT WmaDecoder::FeedPacket()
@@ -201,26 +241,29 @@ HRESULT WmaDecoder::FeedPacket()
             return m_source.Failure();
         }
         if (ret == AVERROR_EOF || (ret < 0 && avio_feof(m_format->pb))) {
-            // Open saw the whole data object: a file cut since then is not at its end.
-            if (m_asf.dataEnd && m_source.Size() < static_cast<int64_t>(m_asf.dataEnd)) return WMAFILE_E_TRUNCATED;
+            if (IsCut()) return WMAFILE_E_TRUNCATED;
             m_draining = true;
             ret = avcodec_send_packet(m_codec, nullptr);
             return ret < 0 && ret != AVERROR_EOF ? WMAFILE_E_READ : S_OK;
         }
-        if (ret < 0) {
-            // Data the demuxer cannot parse: skip on as long as it moves forward.
-            int64_t pos = avio_tell(m_format->pb);
-            if (IsFatal(ret) || pos <= m_lastBadPosition) return WMAFILE_E_READ;
-            m_lastBadPosition = pos;
-            continue;
-        }
+        if (ret < 0) return FailureOf(ret);  // data the demuxer cannot parse
         if (m_packet->stream_index != m_stream) {
             av_packet_unref(m_packet);
             continue;
         }
         ret = avcodec_send_packet(m_codec, m_packet);
         av_packet_unref(m_packet);
-        // A packet the codec refused as damaged is skipped.
-        return IsFatal(ret) ? WMAFILE_E_READ : S_OK;
+        return ret < 0 ? FailureOf(ret) : S_OK;
     }
+}
+
+HRESULT WmaDecoder::FailureOf(int err) const { return IsFatal(err) ? WMAFILE_E_READ : Damaged(); }
+
+// What the rest of a file cut short while it is read looks like is no damage of its own.
+HRESULT WmaDecoder::Damaged() const { return IsCut() ? WMAFILE_E_TRUNCATED : WMAFILE_E_DAMAGED; }
+
+// Open saw the whole data object: a file cut since then is not at its end.
+bool WmaDecoder::IsCut() const
+{
+    return m_asf.dataEnd && m_source.Size() < static_cast<int64_t>(m_asf.dataEnd);
 }

@@ -41,6 +41,8 @@ public:
     HRESULT SetOutputFormat(int sampleRate, int channels);
 
     // Replaces `out` with at most `frames` frames; empty only at the end.
+    // Audio that cannot all be decoded fails with WMAFILE_E_DAMAGED once the
+    // samples decoded before the damage are delivered.
     HRESULT Read(int frames, std::vector<int16_t>& out);
 
 private:
@@ -48,6 +50,13 @@ private:
     void ApplyOutputFormat();
     HRESULT DecodeMore();
     HRESULT FeedPacket();
+    bool FollowsOn(const AVFrame& frame);
+    bool EndsShort() const;
+    int64_t MissingTolerance(int sampleRate) const;
+    // WMAFILE_E_READ for an FFmpeg error after which nothing can be read, else as Damaged.
+    HRESULT FailureOf(int err) const;
+    HRESULT Damaged() const;
+    bool IsCut() const;
     size_t Pending() const { return m_pending.size() - m_pendingPos; }
 
     FileSource m_source;
@@ -68,5 +77,8 @@ private:
     bool m_draining = false;         // the demuxer is at its end, the codec is being emptied
     bool m_ended = false;
     HRESULT m_failure = S_OK;        // reading cannot go on
-    int64_t m_lastBadPosition = -1;
+    int64_t m_decoded = 0;           // frames decoded, at the file's own frequency
+    int64_t m_longestFrame = 0;      // the most frames one packet decoded to
+    bool m_timed = false;            // m_firstPts is set
+    int64_t m_firstPts = 0;          // time stamp of the first decoded frame with one
 };

@@ -3,6 +3,8 @@
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 
+#include <cstring>
+
 using namespace control_test;
 using namespace testing_support;
 
@@ -37,7 +39,9 @@ std::vector<const wchar_t*> GoodFixtures()
                 for (int ch : {1, 2})
                     names.push_back(std::wstring(L"tone-") + codec + L"-" + std::to_wstring(rate) + L"-" +
                                     std::to_wstring(ch) + L".wma");
-        for (const wchar_t* n : {L"short.wma", L"long.wma", L"silent.wma", L"noise.wma"}) names.push_back(n);
+        for (const wchar_t* n : {L"tone-wmav1-44100-2-192k.wma", L"tone-wmav2-48000-1-32k.wma", L"short.wma",
+                                 L"short-wmav1-8000-1.wma", L"tiny.wma", L"long.wma", L"silent.wma", L"noise.wma"})
+            names.push_back(n);
     }
     std::vector<const wchar_t*> out;
     for (const auto& n : names) out.push_back(n.c_str());
@@ -163,34 +167,89 @@ TEST_F(Decode, FileIsSharedWithWriters)
     EXPECT_HRESULT_SUCCEEDED(m_control->Close());
 }
 
-// Damaged packets inside the stream are skipped and reading goes on to the
-// end, as ffmpeg does.
-TEST_F(Decode, DamagedPacketsAreSkipped)
+// The play duration of an ASF file's properties (100 ns units, the preroll
+// included) changed by `change`.
+template <typename Change>
+std::string WithPlayDuration(std::string wma, Change change)
+{
+    static const char kFileProperties[16] = {'\xA1', '\xDC', '\xAB', '\x8C', '\x47', '\xA9', '\xCF', '\x11',
+                                             '\x8E', '\xE4', '\x00', '\xC0', '\x0C', '\x20', '\x53', '\x65'};
+    const size_t at = wma.find(std::string(kFileProperties, 16));
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) return wma;
+    uint64_t duration;
+    memcpy(&duration, &wma[at + 64], 8);
+    duration = change(duration);
+    memcpy(&wma[at + 64], &duration, 8);
+    return wma;
+}
+
+// 600 random bytes at 30, 50 and 70 % of the file.
+std::string SmallDamages(std::string wma)
+{
+    uint32_t seed = 12345;
+    for (double at : {0.3, 0.5, 0.7})
+        for (size_t i = 0; i < 600; ++i)
+            wma[static_cast<size_t>(wma.size() * at) + i] = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    return wma;
+}
+
+// Audio that cannot all be decoded, whichever way it shows (the codec refuses
+// a packet, the demuxer skips data and the time stamps jump, the stream ends
+// short of the header's length): what was decoded before the damage comes in
+// whole frames, then the reads fail with WMAFILE_E_DAMAGED and go on failing.
+TEST_F(Decode, DamagedAudioFailsTheReads)
+{
+    const std::string wma = ReadWholeFile(FixturePath(L"long.wma"));
+    const auto noLength = [](uint64_t) { return uint64_t(0); };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const wchar_t* intact;  // the fixture it is made from
+        bool lost;              // audio is lost, not only promised
+    } kDamages[] = {
+        {"300,000 bytes zeroed at a third", DamageAudio(wma, AudioDamage::Zeroed), L"long.wma", true},
+        {"200 KB of random bytes at the middle", DamageAudio(wma, AudioDamage::RandomBytes), L"long.wma", true},
+        {"512 single-bit flips", DamageAudio(wma, AudioDamage::BitFlips), L"long.wma", true},
+        {"600 random bytes at three places", SmallDamages(ReadWholeFile(FixturePath(L"noise.wma"))), L"noise.wma",
+         true},
+        {"random bytes, no play duration", WithPlayDuration(DamageAudio(wma, AudioDamage::RandomBytes), noLength),
+         L"long.wma", true},
+        {"a header 2 s longer than the stream",
+         WithPlayDuration(wma, [](uint64_t d) { return d + 20000000; }), L"long.wma", false},
+    };
+    TempDir dir;
+    for (const auto& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        const std::wstring path = dir / L"damaged.wma";
+        ASSERT_TRUE(WriteWholeFile(path, damage.bytes));
+        const size_t intact = DecodeWithFfmpeg(FixturePath(damage.intact)).size();
+
+        ASSERT_HRESULT_SUCCEEDED(OpenFile(m_control.Get(), path));
+        const ReadOutcome r = ReadToEnd(m_control.Get(), 128, 2);
+        EXPECT_EQ(r.hr, WMAFILE_E_DAMAGED);
+        EXPECT_TRUE(r.wholeBlocks);
+        if (damage.lost) EXPECT_LT(r.samples.size(), intact);
+        else EXPECT_EQ(r.samples.size(), intact);
+        std::vector<int16_t> block;
+        EXPECT_EQ(ReadBlock(m_control.Get(), 128, block), WMAFILE_E_DAMAGED);
+        EXPECT_HRESULT_SUCCEEDED(m_control->Close());
+    }
+    ReadOutcome next = Decoded(FixturePath(L"short.wma"));
+    EXPECT_HRESULT_SUCCEEDED(next.hr);
+}
+
+// A header without a valid play duration promises no length: an intact file
+// reads to its end.
+TEST_F(Decode, FileWithoutPlayDurationReadsToTheEnd)
 {
     TempDir dir;
-    const std::wstring copy = dir / L"damaged.wma";
-    ASSERT_TRUE(CopyFixture(L"noise.wma", copy));
-    HANDLE h = CreateFileW(copy.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER size{};
-    ASSERT_TRUE(GetFileSizeEx(h, &size));
-    uint32_t seed = 12345;
-    for (double at : {0.3, 0.5, 0.7}) {
-        char junk[600];
-        for (char& c : junk) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
-        LARGE_INTEGER pos;
-        pos.QuadPart = static_cast<LONGLONG>(size.QuadPart * at);
-        DWORD written = 0;
-        ASSERT_TRUE(SetFilePointerEx(h, pos, nullptr, FILE_BEGIN));
-        ASSERT_TRUE(WriteFile(h, junk, sizeof junk, &written, nullptr));
-    }
-    CloseHandle(h);
-
-    ReadOutcome r = Decoded(copy, 128);
+    const std::wstring path = dir / L"no-length.wma";
+    ASSERT_TRUE(WriteWholeFile(path, WithPlayDuration(ReadWholeFile(FixturePath(L"long.wma")),
+                                                      [](uint64_t) { return uint64_t(0); })));
+    ReadOutcome r = Decoded(path, 128);
     ASSERT_HRESULT_SUCCEEDED(r.hr);
-    const std::vector<int16_t> intact = DecodeWithFfmpeg(FixturePath(L"noise.wma"));
-    EXPECT_GT(r.samples.size(), intact.size() * 8 / 10);
-    EXPECT_TRUE(SameDecoding(r.samples, DecodeWithFfmpeg(copy)));
+    EXPECT_TRUE(SameDecoding(r.samples, DecodeWithFfmpeg(FixturePath(L"long.wma"))));
 }
 
 // A file cut short while it is read (it is shared with writers) cannot be
