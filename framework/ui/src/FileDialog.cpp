@@ -81,7 +81,8 @@ UINT_PTR CALLBACK CFileDialog::GrowingHook(HWND hHook, UINT message, WPARAM /*wP
 LRESULT CALLBACK CFileDialog::OkSubclass(HWND hDialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR uId,
                                          DWORD_PTR dwRefData)
 {
-    if (message == WM_COMMAND && LOWORD(wParam) == IDOK && !reinterpret_cast<CFileDialog*>(dwRefData)->FitChoice(hDialog)) {
+    auto* pThis = reinterpret_cast<CFileDialog*>(dwRefData);
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK && !pThis->FitChoice(hDialog)) {
         // Without the room the names would be cut (or written past the
         // buffer): the OK is refused, and the dialog stays.
         ::MessageBeep(MB_ICONERROR);

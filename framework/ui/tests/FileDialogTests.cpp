@@ -189,7 +189,8 @@ TEST(FileDialog, MultipleSelectionOutgrowsTheCallersBuffer)
         TCHAR szPrefix[8];
         wsprintf(szPrefix, TEXT("%02d "), i);
         names.push_back(szPrefix + tstring(96 - 3, TEXT('x')) + TEXT(".wma"));
-        const HANDLE hFile = ::CreateFile((folder + names.back()).c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+        const HANDLE hFile =
+            ::CreateFile((folder + names.back()).c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
         ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
         ::CloseHandle(hFile);
     }
@@ -219,7 +220,8 @@ TEST(FileDialog, MultipleSelectionOutgrowsTheCallersBuffer)
         ASSERT_EQ(user.Failure(), "");
         ASSERT_EQ(nResult, IDOK);
         std::vector<tstring> paths;
-        for (POSITION pos = dlg.GetStartPosition(); pos != NULL;) paths.push_back(static_cast<LPCTSTR>(dlg.GetNextPathName(pos)));
+        for (POSITION pos = dlg.GetStartPosition(); pos != NULL;)
+            paths.push_back(static_cast<LPCTSTR>(dlg.GetNextPathName(pos)));
         std::vector<tstring> expected;
         for (const tstring& name : chosen) expected.push_back(folder + name);
         EXPECT_TRUE(paths == expected) << paths.size() << " names back, " << expected.size() << " chosen";
