@@ -7,7 +7,8 @@
 
 namespace {
 
-// Room for 2048 names of MAX_PATH + 1 characters and the final null.
+// Room for 2048 names of MAX_PATH + 1 characters and the final null, to
+// begin with: the dialog grows it when the names chosen need more.
 constexpr DWORD kNameBufferSize = 2048 * 261 + 1;
 
 UINT LoadFilesThreadProc(LPVOID pParam)

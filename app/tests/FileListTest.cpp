@@ -210,6 +210,71 @@ std::vector<std::wstring> ManyFiles(Folder& folder, int n)
 
 }  // namespace
 
+namespace {
+
+// More files than the open dialog's first name buffer (534,529 characters)
+// can name: 5,200 names of 111 characters, with their folder about 582,500.
+// Hard links of one fixture, so that making them takes no time.
+class BigChoice {
+public:
+    static constexpr int kFiles = 5200;
+    BigChoice()
+    {
+        const std::wstring source = m_source / L"short.wma";
+        EXPECT_TRUE(::CopyFileW(FixturePath(L"short.wma").c_str(), source.c_str(), FALSE));
+        for (int i = 0; i < kFiles; ++i) {
+            wchar_t prefix[16];
+            swprintf(prefix, 16, L"%04d ", i);
+            std::wstring name = prefix;
+            name.append(111 - 4 - name.size(), L'n');
+            name += L".wma";
+            m_names.push_back(name);
+            if (!::CreateHardLinkW((m_folder / name).c_str(), source.c_str(), NULL)) {
+                ADD_FAILURE() << "cannot link " << Narrow(name) << ": error " << ::GetLastError();
+                return;
+            }
+        }
+    }
+    const std::wstring& Path() const { return m_folder.Path(); }
+    const std::vector<std::wstring>& Names() const { return m_names; }
+
+    // The load that follows the dialog's OK lists every file, one row each.
+    void ExpectListed(const Quillary& q) const
+    {
+        // The first load's end writes pane 0; the title comes back with it.
+        ASSERT_TRUE(WaitUntil([&] { return !q.Pane(0).empty() && q.Title() == L"Quillary"; }, 150000))
+            << "rows " << q.RowCount() << ", title " << Narrow(q.Title());
+        const int nRows = q.RowCount();
+        EXPECT_EQ(nRows, kFiles);
+        EXPECT_EQ(Narrow(q.Pane(0).substr(0, q.Pane(0).find(L' '))), std::to_string(kFiles)) << Narrow(q.Pane(0));
+        // Sorted by name: the rows hold the names in their order, each once.
+        std::vector<std::wstring> listed;
+        for (int i = 0; i < nRows; ++i) listed.push_back(q.app.Read().ItemText(q.app.List(), i, kName));
+        EXPECT_TRUE(listed == m_names) << "first row " << (listed.empty() ? "none" : Narrow(listed.front()))
+                                       << ", last " << (listed.empty() ? "none" : Narrow(listed.back()));
+    }
+
+private:
+    TempDir m_source{L"src"};
+    TempDir m_folder{L"big"};
+    std::vector<std::wstring> m_names;
+};
+
+}  // namespace
+
+// Every chosen file becomes a row, however many names the dialog returns.
+// (Selecting them all in the dialog's own list is left to the framework's
+// test, with a small buffer: Wine's dialog writes the whole selection into
+// its name box again for each item selected, which for 5,200 items takes
+// longer than ten minutes.)
+TEST(FileList, AChoiceLargerThanTheNameBufferListsEveryFile)
+{
+    const BigChoice choice;
+    Quillary q;
+    q.StartAdding(choice.Path(), choice.Names());
+    choice.ExpectListed(q);
+}
+
 TEST(FileList, BusyBoxOnlyForALongLoadAndItsCancel)
 {
     Folder few;

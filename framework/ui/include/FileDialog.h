@@ -1,10 +1,15 @@
 // CFileDialog: the system's open and save dialogs (GetOpenFileName /
 // GetSaveFileName). The caller may point m_ofn.lpstrFile at a buffer of its
 // own (with m_ofn.nMaxFile) before DoModal, for long multiple selections.
+// An open dialog with OFN_ALLOWMULTISELECT outgrows that buffer when the
+// names chosen need more room: m_ofn.lpstrFile then points at a buffer of
+// the dialog object's own, and the caller's is left as it was.
 #pragma once
 
 #include <windows.h>
 #include <commdlg.h>
+
+#include <vector>
 
 #include "CoreString.h"
 #include "CoreTypes.h"
@@ -31,7 +36,17 @@ public:
     CString GetNextPathName(POSITION& pos) const;
 
 private:
+    // The multiple selection's hook (a child of the dialog, with no controls
+    // of its own) and the dialog's OK, where the name buffer is grown.
+    static UINT_PTR CALLBACK GrowingHook(HWND hHook, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK OkSubclass(HWND hDialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR uId,
+                                       DWORD_PTR dwRefData);
+    // Makes the name buffer big enough for the dialog's folder and the names
+    // its name box holds; false when it could not.
+    bool FitChoice(HWND hDialog);
+
     BOOL m_bOpenFileDialog;
+    std::vector<TCHAR> m_grownFile; // the name buffer once it has outgrown the caller's
     CString m_strDefExt;
     CString m_strFilter; // with '|' turned into the terminating zeros the system wants
     TCHAR m_szFileName[MAX_PATH * 4];
