@@ -140,6 +140,13 @@ protected:
         SetEnvironmentVariableW(L"FAKE_LAME_LOG", nullptr);
         g_bInfoTagShortForms = TRUE;
     }
+    // The next conversion starts a new call log, with the library failing as
+    // mode says (nullptr: not at all).
+    void NextRun(const wchar_t* mode = nullptr)
+    {
+        DeleteFileW((m_dir / L"calls.txt").c_str());
+        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", mode);
+    }
     TempDir m_dir;
 };
 
@@ -160,8 +167,7 @@ TEST_F(FakeLame, FailuresOfTheLibraryStopTheRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.call));
         TempDir out;
-        DeleteFileW((m_dir / L"calls.txt").c_str());
-        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", c.call);
+        NextRun(c.call);
         Outcome o = ConvertShortFile(out.Path());
         EXPECT_FALSE(o.finished);
         EXPECT_EQ(o.log, Failed(out / L"short.mp3", c.line));
@@ -210,8 +216,7 @@ TEST_F(FakeLame, AFailedTagKeepsAWholeFileWithoutHoldingTheRun)
     {
         SCOPED_TRACE("tag");
         TempDir out;
-        DeleteFileW((m_dir / L"calls.txt").c_str());
-        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", L"tag");
+        NextRun(L"tag");
         BoxWatchdog watchdog;
         Outcome o = ConvertShortFile(out.Path(), source, 2);
         EXPECT_EQ(watchdog.Ended(), 0) << "a box of the library held the run";
@@ -232,8 +237,7 @@ TEST_F(FakeLame, AFailedTagKeepsAWholeFileWithoutHoldingTheRun)
     {
         SCOPED_TRACE("taggone");
         TempDir out;
-        DeleteFileW((m_dir / L"calls.txt").c_str());
-        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", L"taggone");
+        NextRun(L"taggone");
         BoxWatchdog watchdog;
         Outcome o = ConvertShortFile(out.Path(), source, 2);
         EXPECT_EQ(watchdog.Ended(), 0) << "a box of the library held the run";
@@ -263,8 +267,7 @@ TEST_F(FakeLame, AFileRenamedForItsTagGetsItsNameBackOrIsNamed)
         SCOPED_TRACE(Narrow(fault));
         TempDir out;
         const std::wstring mp3 = out / L"\u6b4c.mp3";
-        DeleteFileW((m_dir / L"calls.txt").c_str());
-        SetEnvironmentVariableW(L"FAKE_LAME_FAIL", fault);
+        NextRun(fault);
         SetEnvironmentVariableW(L"FAKE_LAME_TAKEN", mp3.c_str());
         Outcome o = ConvertShortFile(out.Path(), source);
         SetEnvironmentVariableW(L"FAKE_LAME_TAKEN", nullptr);
@@ -302,7 +305,7 @@ TEST_F(FakeLame, TheTagWriterGetsAnAnsiPathOfTheFinishedFile)
     TempDir in, out2;
     const std::wstring name = L"\u6b4c";
     ASSERT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), (in / (name + L".wma")).c_str(), FALSE));
-    DeleteFileW((m_dir / L"calls.txt").c_str());
+    NextRun();
     o = ConvertShortFile(out2.Path(), in / (name + L".wma"));
     EXPECT_TRUE(o.finished);
     auto calls = LibraryCalls(m_dir / L"calls.txt");
