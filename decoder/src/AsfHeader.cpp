@@ -74,6 +74,8 @@ HRESULT ReadAsfHeader(FileSource& file, AsfFileProperties& props)
             props.playDuration = Le64(object + 64);
             props.prerollMs = Le64(object + 80);
             props.broadcast = (Le32(object + 88) & 1) != 0;
+            const uint32_t minPacket = Le32(object + 92), maxPacket = Le32(object + 96);
+            props.packetSize = minPacket == maxPacket ? minPacket : 0;
             haveProperties = true;
         }
         pos += size;

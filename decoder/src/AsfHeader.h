@@ -13,6 +13,7 @@ struct AsfFileProperties {
     uint64_t playDuration = 0;  // 100 ns units, preroll included
     uint64_t prerollMs = 0;
     bool broadcast = false;     // sizes and durations are not valid
+    uint32_t packetSize = 0;    // of every data packet; 0 when they vary
     uint64_t dataBegin = 0;     // first byte of the data packets
     uint64_t dataEnd = 0;       // one past the data object, 0 when unknown
 

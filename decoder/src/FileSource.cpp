@@ -74,12 +74,7 @@ int64_t FileSource::Size() const
 AVIOContext* FileSource::Avio()
 {
     if (m_avio) return m_avio;
-    // FFmpeg reads on from the file pointer, which ReadAt has moved.
-    LARGE_INTEGER zero{};
-    if (!SetFilePointerEx(m_file, zero, nullptr, FILE_BEGIN)) {
-        Fail();
-        return nullptr;
-    }
+    m_avioPos = 0;
     auto* buffer = static_cast<unsigned char*>(av_malloc(kAvioBufferSize));
     if (!buffer) return nullptr;
     m_avio = avio_alloc_context(buffer, kAvioBufferSize, 0, this, &FileSource::ReadPacket, nullptr,
@@ -91,11 +86,9 @@ AVIOContext* FileSource::Avio()
 int FileSource::ReadPacket(void* opaque, uint8_t* buf, int size)
 {
     auto* self = static_cast<FileSource*>(opaque);
-    DWORD n = 0;
-    if (!ReadFile(self->m_file, buf, static_cast<DWORD>(size), &n, nullptr)) {
-        self->Fail();
-        return AVERROR(EIO);
-    }
+    const int64_t n = self->ReadAt(static_cast<uint64_t>(self->m_avioPos), buf, static_cast<uint32_t>(size));
+    if (n < 0) return AVERROR(EIO);
+    self->m_avioPos += n;
     return n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 
@@ -103,15 +96,17 @@ int64_t FileSource::Seek(void* opaque, int64_t offset, int whence)
 {
     auto* self = static_cast<FileSource*>(opaque);
     whence &= ~AVSEEK_FORCE;
-    if (whence == AVSEEK_SIZE) {
-        int64_t size = self->Size();
-        return size < 0 ? AVERROR(EIO) : size;
+    if (whence == AVSEEK_SIZE || whence == SEEK_END) {
+        const int64_t size = self->Size();
+        if (size < 0) return AVERROR(EIO);
+        if (whence == AVSEEK_SIZE) return size;
+        offset += size;
+    } else if (whence == SEEK_CUR) {
+        offset += self->m_avioPos;
+    } else if (whence != SEEK_SET) {
+        return AVERROR(EINVAL);
     }
-    DWORD method = whence == SEEK_SET ? FILE_BEGIN : whence == SEEK_CUR ? FILE_CURRENT
-                 : whence == SEEK_END ? FILE_END : DWORD(-1);
-    if (method == DWORD(-1)) return AVERROR(EINVAL);
-    LARGE_INTEGER move, now;
-    move.QuadPart = offset;
-    if (!SetFilePointerEx(self->m_file, move, &now, method)) return AVERROR(EIO);
-    return now.QuadPart;
+    if (offset < 0) return AVERROR(EINVAL);
+    self->m_avioPos = offset;
+    return offset;
 }

@@ -23,7 +23,8 @@ public:
     int64_t ReadAt(uint64_t offset, void* buffer, uint32_t size);
     int64_t Size() const;
     // The reader for FFmpeg from the file's start, valid until Close; null when
-    // it cannot be made (Failure tells a file error from a lack of memory).
+    // it cannot be made (a lack of memory). It keeps a position of its own,
+    // so ReadAt may be called between its reads.
     AVIOContext* Avio();
     // Set when a read or a seek failed: a Win32 error as HRESULT, else S_OK.
     HRESULT Failure() const { return m_failure; }
@@ -35,5 +36,6 @@ private:
 
     HANDLE m_file = INVALID_HANDLE_VALUE;
     AVIOContext* m_avio = nullptr;
+    int64_t m_avioPos = 0;
     HRESULT m_failure = S_OK;
 };

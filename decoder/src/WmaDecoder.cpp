@@ -37,11 +37,10 @@ bool IsFatal(int err)
     return err == AVERROR(ENOMEM) || err == AVERROR(EIO) || err == AVERROR_BUG || err == AVERROR_BUG2;
 }
 
-// Audio counts as missing when the packets' time stamps run ahead of the
-// frames decoded so far, or the stream ends short of the header's length, by
-// more than the longest decoded frame plus this. Intact files keep within a
-// millisecond of the count and end one codec frame short (the codec's last
-// frame cannot be decoded); a lost ASF packet is some 200 ms of audio.
+// A stream that ends short of its length by more than its longest decoded
+// frame or the audio of its longest packet, plus this, has lost audio at its
+// end. Intact files end one codec frame short (the codec's last frame cannot
+// be decoded); the loss of the last packet cannot be told from the stream.
 constexpr int64_t kMissingMs = 100;
 
 }  // namespace
@@ -75,13 +74,18 @@ HRESULT WmaDecoder::OpenStream()
     }
 
     // The first audio stream decides; everything else is not even demuxed.
+    // A cover picture from the header's tags is no stream of the file's own.
+    int fileStreams = 0;
     for (unsigned i = 0; i < m_format->nb_streams; ++i) {
         AVStream* st = m_format->streams[i];
+        if (!(st->disposition & AV_DISPOSITION_ATTACHED_PIC)) ++fileStreams;
         if (m_stream < 0 && st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) m_stream = static_cast<int>(i);
         else st->discard = AVDISCARD_ALL;
     }
     if (m_stream < 0) return WMAFILE_E_NOTWMA;
+    m_onlyStream = fileStreams == 1;
     const AVStream* st = m_format->streams[m_stream];
+    m_scan.Start(m_asf, st->id, m_onlyStream);  // the demuxer's id is the ASF stream number
     const AVCodecParameters* par = st->codecpar;
     if (!IsWmaCodec(par->codec_id) || par->sample_rate <= 0 || par->ch_layout.nb_channels <= 0)
         return WMAFILE_E_NOTWMA;
@@ -120,7 +124,9 @@ void WmaDecoder::Close()
     av_packet_free(&m_packet);
     m_source.Close();
     m_stream = -1;
+    m_onlyStream = false;
     m_asf = AsfFileProperties{};
+    m_scan = AsfStreamScan{};
     m_props = Properties{};
     m_converter.Reset();
     m_pending.clear();
@@ -130,8 +136,6 @@ void WmaDecoder::Close()
     m_failure = S_OK;
     m_decoded = 0;
     m_longestFrame = 0;
-    m_timed = false;
-    m_firstPts = 0;
 }
 
 HRESULT WmaDecoder::SetOutputFormat(int sampleRate, int channels)
@@ -184,8 +188,7 @@ HRESULT WmaDecoder::DecodeMore()
         int ret = avcodec_receive_frame(m_codec, m_frame);
         if (ret == 0) {
             HRESULT hr = S_OK;
-            if (!FollowsOn(*m_frame)) hr = Damaged();
-            else if (m_frame->nb_samples > 0) hr = m_converter.Convert(m_frame, m_pending);
+            if (m_frame->nb_samples > 0) hr = m_converter.Convert(m_frame, m_pending);
             m_decoded += m_frame->nb_samples;
             m_longestFrame = std::max<int64_t>(m_longestFrame, m_frame->nb_samples);
             av_frame_unref(m_frame);
@@ -202,33 +205,34 @@ HRESULT WmaDecoder::DecodeMore()
     }
 }
 
-// Whether the frame's time stamp agrees with the frames decoded before it:
-// a stamp that runs ahead means packets were lost (the demuxer skips what it
-// cannot parse). Frames without a stamp are taken as they come.
-bool WmaDecoder::FollowsOn(const AVFrame& frame)
-{
-    if (frame.pts == AV_NOPTS_VALUE) return true;
-    if (!m_timed) {
-        m_timed = true;
-        m_firstPts = frame.pts - av_rescale_q(m_decoded, AVRational{1, m_codec->sample_rate}, m_codec->pkt_timebase);
-        return true;
-    }
-    const int64_t stamped = av_rescale_q(frame.pts - m_firstPts, m_codec->pkt_timebase,
-                                         AVRational{1, m_codec->sample_rate});
-    return stamped - m_decoded <= MissingTolerance(m_codec->sample_rate);
-}
-
-// Whether the stream ended clearly short of the length the header gives;
-// without a valid length nothing can be told.
+// Whether the stream ended clearly short of its length. The header's play
+// duration speaks for the stream only when the file holds no other; it counts
+// from 0, the stream from its first time stamp. The stream reached as far as
+// its time stamps go or as its decoded frames do, whichever is further: a
+// pause in the recording leaves a gap in the stamps, and a stamp clock that
+// runs apart from the sample clock makes the frames fall behind the stamps.
 bool WmaDecoder::EndsShort() const
 {
-    return m_asf.Length() && m_props.frames - m_decoded > MissingTolerance(m_props.sampleRate);
+    if (!m_onlyStream || !m_asf.Length()) return false;
+    const AsfObjectSequence& objects = m_scan.Objects();
+    int64_t startMs = 0, stampedMs = 0;
+    if (objects.Timed()) {
+        startMs = std::max<int64_t>(0, int64_t{objects.FirstMs()} - static_cast<int64_t>(m_asf.prerollMs));
+        stampedMs = int64_t{objects.LatestMs()} - objects.FirstMs() + objects.StepMs();
+    }
+    const int rate = m_props.sampleRate;
+    const int64_t expectedMs = static_cast<int64_t>(m_asf.Length() / 10000) - startMs;
+    const int64_t reachedMs = std::max(stampedMs, av_rescale(m_decoded, 1000, rate));
+    const int64_t toleranceMs = std::max<int64_t>(av_rescale(m_longestFrame, 1000, rate), m_scan.LongestPacketMs());
+    return expectedMs - reachedMs > toleranceMs + kMissingMs;
 }
 
-// In frames at the given frequency.
-int64_t WmaDecoder::MissingTolerance(int sampleRate) const
+// Follows the stream's media objects up to the data packet at `pos`: the
+// audio after an object that was lost or came twice is not decoded.
+HRESULT WmaDecoder::ScanTo(int64_t pos)
 {
-    return m_longestFrame + av_rescale(kMissingMs, sampleRate, 1000);
+    if (!m_scan.ReadTo(m_source, pos)) return FAILED(m_source.Failure()) ? m_source.Failure() : WMAFILE_E_READ;
+    return m_scan.Broken() ? Damaged() : S_OK;
 }
 
 HRESULT WmaDecoder::FeedPacket()
@@ -242,6 +246,8 @@ HRESULT WmaDecoder::FeedPacket()
         }
         if (ret == AVERROR_EOF || (ret < 0 && avio_feof(m_format->pb))) {
             if (IsCut()) return WMAFILE_E_TRUNCATED;
+            HRESULT hr = ScanTo(INT64_MAX);
+            if (FAILED(hr)) return hr;
             m_draining = true;
             ret = avcodec_send_packet(m_codec, nullptr);
             return ret < 0 && ret != AVERROR_EOF ? WMAFILE_E_READ : S_OK;
@@ -250,6 +256,11 @@ HRESULT WmaDecoder::FeedPacket()
         if (m_packet->stream_index != m_stream) {
             av_packet_unref(m_packet);
             continue;
+        }
+        HRESULT hr = ScanTo(m_packet->pos);
+        if (FAILED(hr)) {
+            av_packet_unref(m_packet);
+            return hr;
         }
         ret = avcodec_send_packet(m_codec, m_packet);
         av_packet_unref(m_packet);

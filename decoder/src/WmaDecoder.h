@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AsfHeader.h"
+#include "AsfStreamScan.h"
 #include "FileSource.h"
 #include "SampleConverter.h"
 
@@ -50,9 +51,8 @@ private:
     void ApplyOutputFormat();
     HRESULT DecodeMore();
     HRESULT FeedPacket();
-    bool FollowsOn(const AVFrame& frame);
+    HRESULT ScanTo(int64_t pos);
     bool EndsShort() const;
-    int64_t MissingTolerance(int sampleRate) const;
     // WMAFILE_E_READ for an FFmpeg error after which nothing can be read, else as Damaged.
     HRESULT FailureOf(int err) const;
     HRESULT Damaged() const;
@@ -65,7 +65,9 @@ private:
     AVFrame* m_frame = nullptr;
     AVPacket* m_packet = nullptr;
     int m_stream = -1;
+    bool m_onlyStream = false;       // the file holds no other stream
     AsfFileProperties m_asf;
+    AsfStreamScan m_scan;
     Properties m_props;
 
     int m_wantRate = 0;
@@ -78,7 +80,5 @@ private:
     bool m_ended = false;
     HRESULT m_failure = S_OK;        // reading cannot go on
     int64_t m_decoded = 0;           // frames decoded, at the file's own frequency
-    int64_t m_longestFrame = 0;      // the most frames one packet decoded to
-    bool m_timed = false;            // m_firstPts is set
-    int64_t m_firstPts = 0;          // time stamp of the first decoded frame with one
+    int64_t m_longestFrame = 0;      // the most frames that one decoded frame held
 };
