@@ -347,7 +347,8 @@ std::vector<int16_t> DecodeWithFfmpeg(const std::wstring& path, int rate, int ch
 {
     TempDir dir(L"dec");
     std::wstring pcm = dir / L"out.pcm";
-    std::string cmd = "ffmpeg -nostdin -v error -y -i " + ShellQuote(UnixPath(path));
+    // The first audio stream, as the decoder control takes it.
+    std::string cmd = "ffmpeg -nostdin -v error -y -i " + ShellQuote(UnixPath(path)) + " -map 0:a:0";
     if (rate > 0) cmd += " -ar " + std::to_string(rate);
     if (channels > 0) cmd += " -ac " + std::to_string(channels);
     cmd += " -f s16le -acodec pcm_s16le " + ShellQuote(UnixPath(pcm));

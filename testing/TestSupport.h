@@ -87,8 +87,9 @@ struct AudioInfo {
 };
 AudioInfo ProbeAudio(const std::wstring& path);
 
-// Decodes a file with the host's ffmpeg to interleaved signed 16-bit samples,
-// at its own rate and channel count unless given.
+// Decodes the first audio stream of a file with the host's ffmpeg to
+// interleaved signed 16-bit samples, at its own rate and channel count unless
+// given.
 std::vector<int16_t> DecodeWithFfmpeg(const std::wstring& path, int rate = 0, int channels = 0);
 
 // Takes a PNG picture of the display with the host's ImageMagick: the whole

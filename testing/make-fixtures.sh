@@ -3,6 +3,7 @@
 # Tones carry a different pitch per channel (left 440 Hz, right 660 Hz) so that
 # a swapped channel order shows.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 out=$1
 mkdir -p "$out"
 cd "$out"
@@ -42,6 +43,33 @@ wma wmav2 44100 2 5 noise.wma "0.3*sin(2*PI*1000*t)+0.1*(random(0)*2-1)|0.3*sin(
 wma wmav2 44100 1 3 quiet.wma "0.002*sin(2*PI*1000*t)"
 wma wmav2 44100 1 3 tone-12k.wma "0.3*sin(2*PI*12000*t)"
 wma wmav2 44100 1 3 tone-50hz.wma "0.3*sin(2*PI*50*t)"
+
+# Files laid out as other programs lay them out, all of their audio there:
+# time stamps that start after 0 (a shifted copy, and a cut that keeps its
+# stamps), a video stream longer than the audio or beginning before it, two
+# audio streams of which the first is shorter, stamps that jump forward in
+# every stream where a recording paused, and a stamp clock 120 ppm off the
+# sample clock over 15 minutes.
+ff -i noise.wma -c copy -output_ts_offset 0.3 stamps-from-0.3s.wma
+ff -i noise.wma -c copy -output_ts_offset 30 stamps-from-30s.wma
+ff -ss 7 -t 9 -i long.wma -c copy -copyts cut-keeping-stamps.wma
+ff -f lavfi -i "sine=f=440:d=5" -f lavfi -i "testsrc=d=6:s=160x120:r=10" -map 0:a -map 1:v \
+    -c:a wmav2 -b:a 64k -c:v wmv2 video-1s-longer.wma
+ff -f lavfi -i "testsrc=d=6:s=160x120:r=10" -itsoffset 2 -f lavfi -i "sine=f=440:d=4" -map 0:v -map 1:a \
+    -c:a wmav2 -b:a 64k -c:v wmv2 audio-2s-after-video.wma
+for lengths in "0.5 3.5" "10 13"; do
+    read -r shorter second <<<"$lengths"
+    ff -f lavfi -i "sine=f=440:d=3" -f lavfi -i "sine=f=660:d=$second" -map 0:a -map 1:a \
+        -c:a wmav2 -b:a 64k "two-audio-first-${shorter}s-shorter.wma"
+done
+jump="gte(T\,2)*1.1/TB"
+ff -f lavfi -i "sine=f=440:d=4.2" -f lavfi -i "testsrc=d=4.2:s=160x120:r=10" -map 0:a -map 1:v \
+    -af "asetpts=PTS+$jump" -vf "setpts=PTS+$jump" -c:a wmav2 -b:a 64k -c:v wmv2 paused-recording.wma
+ff -f lavfi -i "sine=f=440:d=900" -af "asetpts=PTS*1.00012" -c:a wmav2 -b:a 64k stamp-clock-120ppm.wma
+# ffmpeg's layout at 320 kbit/s, 48 kHz: about one codec block to a packet
+KBPS=320 wma wmav2 48000 2 3 tone-wmav2-48000-2-320k.wma
+# Files made by Windows encoders, from Debian's source packages
+"$here/windows-files.sh" "$out"
 
 # Bad inputs
 : > empty.wma
