@@ -495,3 +495,50 @@ TEST(Convert, TheMp3HasTheChosenFrequency)
     EXPECT_EQ(info.bitRate, 96000);
     EXPECT_NEAR(info.duration, 3.0, 0.2);
 }
+
+// Files that other programs laid out, all of their audio there, convert
+// whole: time stamps that begin after 0, a cut that kept its stamps, a
+// recording whose stamps jump where it paused (with video), two audio streams
+// of which the first (the one converted) is the shorter, and WMA Pro with a
+// cover picture made by a Windows encoder. Each MP3 lasts as long as the
+// audio that ffmpeg decodes from its source.
+TEST(Convert, FilesLaidOutByOtherProgramsConvertWhole)
+{
+    const std::vector<std::wstring> fixtures = {L"stamps-from-30s.wma", L"cut-keeping-stamps.wma",
+                                                L"paused-recording.wma", L"two-audio-first-10s-shorter.wma",
+                                                L"quodlibet\\test-2.wma"};
+    TempDir in(L"in"), out(L"out");
+    WriteSettings(out.Path());
+    std::vector<std::wstring> names;
+    for (const std::wstring& fixture : fixtures) {
+        names.push_back(fixture.substr(fixture.find_last_of(L'\\') + 1));
+        ASSERT_TRUE(::CopyFileW(FixturePath(fixture).c_str(), (in / names.back()).c_str(), FALSE));
+    }
+
+    Converting q;
+    q.Add(in.Path(), names);
+    q.app.PressKey(VK_F3);
+    HWND dlg = q.WaitForProgress();
+    std::vector<std::wstring> texts;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            texts = Column(q.Log(dlg), 3);
+            return !texts.empty() && (texts.back() == L"Converting status: ERROR." ||
+                                      texts.back() == L"Finished converting, all done");
+        },
+        120000))
+        << "the run did not end";
+    EXPECT_EQ(Count(texts, L"Converting status: OK."), int(names.size()));
+    EXPECT_EQ(Narrow(texts.back()), "Finished converting, all done");
+    q.app.Click(dlg, IDCANCEL);
+    ASSERT_TRUE(q.WaitForNoProgress());
+
+    for (const std::wstring& name : names) {
+        SCOPED_TRACE(Narrow(name));
+        const AudioInfo source = ProbeAudio(in / name);
+        const AudioInfo mp3 = ProbeAudio(out / (name.substr(0, name.size() - 4) + L".mp3"));
+        ASSERT_TRUE(source.ok && mp3.ok);
+        const double seconds = double(DecodeWithFfmpeg(in / name).size()) / source.channels / source.sampleRate;
+        EXPECT_NEAR(mp3.duration, seconds, 0.2);
+    }
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppDriver.h"
+#include "AsfEdit.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 
@@ -683,24 +684,29 @@ TEST(RunFault, TheFiguresAtTheEndShowWhereTheRunStood)
 
 // A source whose audio is damaged inside (its header whole): it lists as the
 // intact copy does, and its conversion fails with the decoding error and a
-// line saying that its audio is damaged; no MP3 of it is left.
+// line saying that its audio is damaged; no MP3 of it is left. Among the
+// damages, a lost media object that the time stamps do not show: a packet
+// overwritten by an earlier one, and a bit flipped in a fragment's offset.
 TEST(RunFault, DamagedAudioFailsTheFile)
 {
     const std::string wma = ReadWholeFile(FixturePath(L"long.wma"));
+    const size_t middle = AsfLayoutOf(wma).packets / 2;
     const struct {
         const char* name;
-        AudioDamage kind;
+        std::string bytes;
     } kDamages[] = {
-        {"300,000 bytes zeroed at a third", AudioDamage::Zeroed},
-        {"200 KB of random bytes at the middle", AudioDamage::RandomBytes},
-        {"512 single-bit flips", AudioDamage::BitFlips},
+        {"300,000 bytes zeroed at a third", DamageAudio(wma, AudioDamage::Zeroed)},
+        {"200 KB of random bytes at the middle", DamageAudio(wma, AudioDamage::RandomBytes)},
+        {"512 single-bit flips", DamageAudio(wma, AudioDamage::BitFlips)},
+        {"a packet overwritten by the one 1.9 s before it", CopyAsfPacket(wma, middle - 10, middle)},
+        {"a bit of a fragment's offset flipped", FlipPayloadBit(wma, middle, 1, PayloadField::Offset, 2)},
     };
     for (const auto& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         OutputFolderFirst first;
         Sources sources(L"long.wma", 2);
         const std::wstring bad = sources.dir / sources.names[1];
-        ASSERT_TRUE(WriteWholeFile(bad, DamageAudio(wma, damage.kind)));
+        ASSERT_TRUE(WriteWholeFile(bad, damage.bytes));
         Converting q;
         q.Add(sources.dir.Path(), sources.names, 2);
         const std::vector<std::vector<std::wstring>> rows = q.Rows();

@@ -1,5 +1,6 @@
 // Every good fixture through the control: its properties against ffprobe,
 // its samples against Debian's ffmpeg, and the read loop Quillary runs.
+#include "AsfEdit.h"
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 
@@ -100,6 +101,33 @@ TEST_P(EveryFixture, OpensWithItsPropertiesAndDecodesLikeFfmpeg)
 INSTANTIATE_TEST_SUITE_P(Fixtures, EveryFixture, ::testing::ValuesIn(GoodFixtures()),
                          [](const auto& info) { return TestName(info.param); });
 
+// Files laid out as other programs lay them out, all of their audio there:
+// stamps that begin after 0, other streams longer than the audio or
+// beginning before it, stamps that jump where a recording paused or come
+// from a clock that runs apart from the samples, and files made by Windows
+// encoders (WMA 2, WMA Pro with a cover picture, WMA Lossless). Every one
+// reads to its end and gives what ffmpeg decodes.
+class OtherLayouts : public Decode, public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(OtherLayouts, ReadWhole)
+{
+    const std::wstring path = FixturePath(GetParam());
+    const ReadOutcome r = Decoded(path, 128);
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_TRUE(r.wholeBlocks);
+    EXPECT_TRUE(SameDecoding(r.samples, DecodeWithFfmpeg(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, OtherLayouts,
+                         ::testing::Values(L"stamps-from-0.3s.wma", L"stamps-from-30s.wma",
+                                           L"cut-keeping-stamps.wma", L"video-1s-longer.wma",
+                                           L"audio-2s-after-video.wma", L"two-audio-first-0.5s-shorter.wma",
+                                           L"two-audio-first-10s-shorter.wma", L"paused-recording.wma",
+                                           L"stamp-clock-120ppm.wma", L"taglib\\silence-1.wma",
+                                           L"taglib\\lossless.wma", L"quodlibet\\test.wma",
+                                           L"quodlibet\\test-2.wma"),
+                         [](const auto& info) { return TestName(info.param); });
+
 // Quillary's decoding loop: 128 frames at a time until an empty array.
 TEST_F(Decode, LongFileInBlocksOf128FramesToTheEnd)
 {
@@ -167,23 +195,6 @@ TEST_F(Decode, FileIsSharedWithWriters)
     EXPECT_HRESULT_SUCCEEDED(m_control->Close());
 }
 
-// The play duration of an ASF file's properties (100 ns units, the preroll
-// included) changed by `change`.
-template <typename Change>
-std::string WithPlayDuration(std::string wma, Change change)
-{
-    static const char kFileProperties[16] = {'\xA1', '\xDC', '\xAB', '\x8C', '\x47', '\xA9', '\xCF', '\x11',
-                                             '\x8E', '\xE4', '\x00', '\xC0', '\x0C', '\x20', '\x53', '\x65'};
-    const size_t at = wma.find(std::string(kFileProperties, 16));
-    EXPECT_NE(at, std::string::npos);
-    if (at == std::string::npos) return wma;
-    uint64_t duration;
-    memcpy(&duration, &wma[at + 64], 8);
-    duration = change(duration);
-    memcpy(&wma[at + 64], &duration, 8);
-    return wma;
-}
-
 // 600 random bytes at 30, 50 and 70 % of the file.
 std::string SmallDamages(std::string wma)
 {
@@ -195,19 +206,26 @@ std::string SmallDamages(std::string wma)
 }
 
 // Audio that cannot all be decoded, whichever way it shows (the codec refuses
-// a packet, the demuxer skips data and the time stamps jump, the stream ends
-// short of the header's length): what was decoded before the damage comes in
-// whole frames, then the reads fail with WMAFILE_E_DAMAGED and go on failing.
+// a packet; a media object of the stream is lost, cut short or comes again;
+// the stream ends short of the header's length): what was decoded before the
+// damage comes in whole frames, then the reads fail with WMAFILE_E_DAMAGED
+// and go on failing. A lost object shows in any layout: one to a packet, as
+// Windows encoders write them, or four small ones to a packet.
 TEST_F(Decode, DamagedAudioFailsTheReads)
 {
     const std::string wma = ReadWholeFile(FixturePath(L"long.wma"));
+    const std::string windows = ReadWholeFile(FixturePath(L"taglib\\silence-1.wma"));
+    const std::string highRate = ReadWholeFile(FixturePath(L"tone-wmav2-48000-2-320k.wma"));
+    const AsfLayout longLayout = AsfLayoutOf(wma), highRateLayout = AsfLayoutOf(highRate);
+    const size_t middle = longLayout.packets / 2;
     const auto noLength = [](uint64_t) { return uint64_t(0); };
-    const struct {
-        const char* name;
+    struct Damage {
+        std::string name;
         std::string bytes;
         const wchar_t* intact;  // the fixture it is made from
         bool lost;              // audio is lost, not only promised
-    } kDamages[] = {
+    };
+    std::vector<Damage> kDamages = {
         {"300,000 bytes zeroed at a third", DamageAudio(wma, AudioDamage::Zeroed), L"long.wma", true},
         {"200 KB of random bytes at the middle", DamageAudio(wma, AudioDamage::RandomBytes), L"long.wma", true},
         {"512 single-bit flips", DamageAudio(wma, AudioDamage::BitFlips), L"long.wma", true},
@@ -217,9 +235,29 @@ TEST_F(Decode, DamagedAudioFailsTheReads)
          L"long.wma", true},
         {"a header 2 s longer than the stream",
          WithPlayDuration(wma, [](uint64_t d) { return d + 20000000; }), L"long.wma", false},
+        {"a packet of one object zeroed", ZeroAsfPackets(windows, 5), L"taglib\\silence-1.wma", true},
+        {"a packet of one object removed", RemoveAsfPacket(windows, 5), L"taglib\\silence-1.wma", true},
+        {"512 bytes zeroed at a packet's start",
+         OverwriteBytes(windows, AsfLayoutOf(windows).PacketAt(5), 512, false), L"taglib\\silence-1.wma", true},
+        {"a packet overwritten by the one 1.9 s before it", CopyAsfPacket(wma, middle - 10, middle), L"long.wma",
+         true},
+        {"64 packets zeroed: 256 objects, whose numbers follow on", ZeroAsfPackets(wma, middle, 64), L"long.wma",
+         true},
+        {"a bit of a fragment's offset flipped", FlipPayloadBit(wma, middle, 1, PayloadField::Offset, 2), L"long.wma",
+         true},
+        {"a bit of an object's size flipped", FlipPayloadBit(wma, middle, 1, PayloadField::ObjectSize, 3),
+         L"long.wma", true},
     };
+    // 4 KB of zeros or of other bytes at ten places across a packet in the middle.
+    for (bool random : {false, true})
+        for (size_t i = 0; i < 10; ++i) {
+            const size_t at = highRateLayout.PacketAt(highRateLayout.packets / 2) + i * highRateLayout.packetSize / 10;
+            kDamages.push_back({std::string(random ? "4 KB of other bytes" : "4 KB of zeros") + " at 320 kbit/s, " +
+                                    std::to_string(i * 10) + "% into a packet",
+                                OverwriteBytes(highRate, at, 4096, random), L"tone-wmav2-48000-2-320k.wma", true});
+        }
     TempDir dir;
-    for (const auto& damage : kDamages) {
+    for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         const std::wstring path = dir / L"damaged.wma";
         ASSERT_TRUE(WriteWholeFile(path, damage.bytes));
@@ -237,6 +275,18 @@ TEST_F(Decode, DamagedAudioFailsTheReads)
     }
     ReadOutcome next = Decoded(FixturePath(L"short.wma"));
     EXPECT_HRESULT_SUCCEEDED(next.hr);
+}
+
+// The loss of the very last packet cannot be told from the stream (no object
+// follows it to show a gap), and the header's length allows for it: the
+// reads go to the end.
+TEST_F(Decode, TheLastPacketLostIsReadAsItComes)
+{
+    const std::string wma = ReadWholeFile(FixturePath(L"long.wma"));
+    TempDir dir;
+    const std::wstring path = dir / L"last-packet-zeroed.wma";
+    ASSERT_TRUE(WriteWholeFile(path, ZeroAsfPackets(wma, AsfLayoutOf(wma).packets - 1)));
+    EXPECT_EQ(Decoded(path, 128).hr, S_OK);
 }
 
 // A header without a valid play duration promises no length: an intact file
