@@ -2,16 +2,21 @@
 // speed (x real time) on one file in 128- and 4096-frame reads, and for every
 // fixture how the reported frame count compares with the frames the reads
 // deliver and how the reads end; given a folder, only the latter for its
-// files. Not a test: run it by hand (see bench/CMakeLists.txt).
+// files; with --damage and a folder of intact files, how often the reads
+// fail on them and on damaged copies of them. Not a test: run it by hand
+// (see bench/CMakeLists.txt).
+#include "AsfEdit.h"
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <stdexcept>
 
 using namespace control_test;
-using testing_support::FixturePath;
-using testing_support::Narrow;
+using namespace testing_support;
 
 namespace {
 
@@ -100,10 +105,121 @@ void CompareFrameCounts(IWmaFileControl* control, const std::wstring& folder)
     FindClose(find);
 }
 
+// The reads of a whole file (hr S_OK when they reach the end).
+ReadOutcome ReadWhole(IWmaFileControl* control, const std::wstring& path)
+{
+    ReadOutcome r;
+    r.hr = OpenFile(control, path);
+    if (FAILED(r.hr)) return r;
+    long channels = 0;
+    control->get_Channels(&channels);
+    r = ReadToEnd(control, 4096, channels);
+    control->Close();
+    return r;
+}
+
+// Damaged copies of a file, as they come to be: the packets are found in the
+// file, so a file too short for a packet in its middle gets none of these.
+struct Damage {
+    const char* name;
+    std::function<std::string(const std::string&, const AsfLayout&)> make;
+};
+
+std::vector<Damage> Damages()
+{
+    const auto mid = [](const AsfLayout& l) { return l.packets / 2; };
+    std::vector<Damage> damages = {
+        {"packet zeroed", [=](const std::string& f, const AsfLayout& l) { return ZeroAsfPackets(f, mid(l)); }},
+        {"packet removed", [=](const std::string& f, const AsfLayout& l) { return RemoveAsfPacket(f, mid(l)); }},
+        {"packet overwritten by an earlier one",
+         [=](const std::string& f, const AsfLayout& l) { return CopyAsfPacket(f, mid(l) / 2, mid(l)); }},
+        {"512 bytes zeroed",
+         [=](const std::string& f, const AsfLayout& l) { return OverwriteBytes(f, l.PacketAt(mid(l)) + 100, 512, false); }},
+        {"offset bit flipped",
+         [=](const std::string& f, const AsfLayout& l) { return FlipPayloadBit(f, mid(l), 0, PayloadField::Offset, 2); }},
+        {"object size bit flipped",
+         [=](const std::string& f, const AsfLayout& l) { return FlipPayloadBit(f, mid(l), 0, PayloadField::ObjectSize, 3); }},
+    };
+    // A 4 KB block of zeros or of other bytes at ten places across a packet's length in the middle.
+    for (bool random : {false, true})
+        for (int i = 0; i < 10; ++i)
+            damages.push_back({random ? "4 KB of other bytes" : "4 KB zeroed",
+                               [=](const std::string& f, const AsfLayout& l) {
+                                   return OverwriteBytes(f, l.PacketAt(mid(l)) + i * l.packetSize / 10, 4096, random);
+                               }});
+    for (AudioDamage kind : {AudioDamage::Zeroed, AudioDamage::RandomBytes, AudioDamage::BitFlips})
+        damages.push_back({kind == AudioDamage::Zeroed        ? "300,000 bytes zeroed at a third"
+                           : kind == AudioDamage::RandomBytes ? "200 KB of other bytes at the middle"
+                                                              : "512 bit flips",
+                           [=](const std::string& f, const AsfLayout&) { return DamageAudio(f, kind); }});
+    return damages;
+}
+
+// For every WMA file in the folder: whether its intact reads fail (a false
+// alarm), and for each damage made to a copy of it whether the reads fail
+// (the damage caught). Damages that need more of the file than it has, or
+// that leave the decoded audio as it was (a packet of another stream), are
+// left out.
+void MeasureDamages(IWmaFileControl* control, const std::wstring& folder)
+{
+    TempDir scratch(L"dmg");
+    const std::wstring copy = scratch / L"damaged.wma";
+    int intact = 0, refused = 0;
+    std::map<std::string, std::pair<int, int>> caught;  // by damage: caught, made
+    WIN32_FIND_DATAW fd;
+    HANDLE find = FindFirstFileW((folder + L"*.wma").c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring path = folder + fd.cFileName;
+        const ReadOutcome whole = ReadWhole(control, path);
+        ++intact;
+        if (FAILED(whole.hr)) {
+            ++refused;
+            std::printf("refused intact: %s 0x%08lx\n", Narrow(fd.cFileName).c_str(),
+                        static_cast<unsigned long>(whole.hr));
+            continue;
+        }
+        const std::string bytes = ReadWholeFile(path);
+        AsfLayout layout;
+        try {
+            layout = AsfLayoutOf(bytes);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (layout.packets < 5) continue;
+        for (const Damage& damage : Damages()) {
+            std::string damaged;
+            try {
+                damaged = damage.make(bytes, layout);
+            } catch (const std::exception&) {
+                continue;  // no such field or packet in this file
+            }
+            if (damaged == bytes || !WriteWholeFile(copy, damaged)) continue;
+            const ReadOutcome r = ReadWhole(control, copy);
+            if (SUCCEEDED(r.hr) && r.samples == whole.samples) continue;
+            auto& [hits, made] = caught[damage.name];
+            ++made;
+            if (FAILED(r.hr)) ++hits;
+            else std::printf("missed: %s in %s\n", damage.name, Narrow(fd.cFileName).c_str());
+        }
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+    int hits = 0, made = 0;
+    std::printf("\nintact files refused: %d of %d\n", refused, intact);
+    for (const auto& [name, counts] : caught) {
+        std::printf("%-40s caught %4d of %4d\n", name.c_str(), counts.first, counts.second);
+        hits += counts.first;
+        made += counts.second;
+    }
+    std::printf("damaged files caught: %d of %d\n", hits, made);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    const bool damage = argc > 2 && std::wstring(argv[1]) == L"--damage";
+    if (damage) ++argv, --argc;
     std::wstring path = argc > 1 ? argv[1] : FixturePath(L"long.wma");
     // A folder: only the frame counts and the ends of its files.
     const bool folder = !path.empty() && path.back() == L'\\';
@@ -120,6 +236,10 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
     std::printf("%s\n", Narrow(path).c_str());
+    if (folder && damage) {
+        MeasureDamages(control.Get(), path);
+        return 0;
+    }
     if (folder) {
         CompareFrameCounts(control.Get(), path);
         return 0;
