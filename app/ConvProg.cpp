@@ -282,12 +282,10 @@ BOOL CConvProg::ConfirmCancel()
 void CConvProg::EndRun()
 {
     m_bEnding = TRUE;
-    const bool bWasRunning = m_bRunning;
-    if (bWasRunning) StopBatch();
+    if (m_bRunning) StopBatch();
     // The dialog and its task list go with Convert's stack frame: no thread
     // of the batch may outlive it.
     StopThreads();
-    if (bWasRunning) ShowRunEnd(false);  // the worker's figures are final once it has ended
 }
 
 void CConvProg::StopBatch()

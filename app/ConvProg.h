@@ -75,9 +75,9 @@ private:
     void ShowDone(float fCurrent, float fOverall);
     void ShowElapsedAndSpeeds(float fFileSeconds, float fBatchSeconds, float fFileAudioSeconds,
                               float fBatchAudioSeconds);
-    // Once the worker has told of the end (or has ended): where the run stood,
-    // from the worker's own figures, since the last report may never have
-    // been shown; 100 % when it finished.
+    // Once the worker has told of the end: where the run stood, from the
+    // worker's own figures, since the last report may never have been shown;
+    // 100 % when it finished.
     void ShowRunEnd(bool bFinished);
     // Keeps one numbered row stamped with tMade; the list shows it once told
     // the new count (ShowLogRows).
