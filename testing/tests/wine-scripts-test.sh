@@ -33,16 +33,30 @@ for host in plain container; do
     check "$host: notices" $expected "$(grep -cxF "$notice" "$tmp/err")"
 done
 
-# The fresh runs show Wine's err: lines unless the caller chose channels, also
-# when wine-env has set its quiet default before (as scripts/test does).
-for caller in "" "warn+module"; do
+# The WINEDEBUG that Wine gets: the fresh runs show Wine's err: lines and the
+# others are quiet unless a caller chose channels, for the first script of a
+# shell (as scripts/test does) or for a later command in that shell, after
+# wine-env has set its default there. Columns: the first caller's choice and
+# the later command's ('-': none), the script the later command runs (fresh:
+# testing/wine-run-fresh; plain: what testing/wine-run does, without Wine).
+while read -r first later script expected; do
     debug=(-u WINEDEBUG)
-    [ -n "$caller" ] && debug=("WINEDEBUG=$caller")
-    seen=$(env -u QUILLARY_CALLER_WINEDEBUG "${debug[@]}" bash -c \
-        'source scripts/wine-env && quillary_wine_vars "$1" &&
-         QUILLARY_USER_PREFIX=$1 testing/wine-run-fresh cmd /c echo %WINEDEBUG%' _ "$1" 2>/dev/null | tr -d '\r')
-    check "fresh run's WINEDEBUG, caller's '${caller}'" "${caller:-err+all}" "$seen"
-done
+    [ "$first" != - ] && debug=("WINEDEBUG=$first")
+    run=(env QUILLARY_USER_PREFIX="$1" testing/wine-run-fresh cmd /c echo %WINEDEBUG%)
+    [ "$script" = plain ] && run=(bash -c 'source scripts/wine-env &&
+        quillary_wine_vars "$WINEPREFIX" && echo "$WINEDEBUG"')
+    [ "$later" != - ] && run=(env "WINEDEBUG=$later" "${run[@]}")
+    seen=$(env -u QUILLARY_DEFAULT_WINEDEBUG "${debug[@]}" bash -c \
+        'source scripts/wine-env && quillary_wine_vars "$1" && shift && "$@"' _ "$1" "${run[@]}" \
+        </dev/null 2>/dev/null | tr -d '\r')
+    check "$script run's WINEDEBUG, first caller's '$first', later command's '$later'" "$expected" "$seen"
+done <<'CASES'
+-           -     fresh  err+all
+warn+module -     fresh  warn+module
+-           +seh  fresh  +seh
+warn+module +seh  fresh  +seh
+-           +seh  plain  +seh
+CASES
 
 # A prepared prefix of an older checkout, whose Music links to the host's home:
 # the folder becomes the user's own, and the host's is left as it was.
