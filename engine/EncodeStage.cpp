@@ -242,7 +242,15 @@ void FinishFile(const CConversionTask& task, CLameStream& stream, COutput& outpu
     if (tag.bStreamFreed) stream.Tagged();
     if (!tag.strStrandedAt.IsEmpty()) output.Renamed(tag.strStrandedAt);
     if (!output.CheckWhole()) return;  // reported: the file is missing or changed
-    if (!tag.bTagged) PostConvertLogF(LOG_ERROR, L"Could not write the information tag of %s.", (LPCWSTR)strPath);
+    if (!tag.bTagged) {
+        CString strWhy;
+        if (tag.bNoAnsiPath)
+            strWhy = L" Its path has characters outside the ANSI code page.";
+        else if (tag.dwTempNameError != 0)
+            strWhy = L" " + SystemErrorText(tag.dwTempNameError);
+        PostConvertLogF(LOG_ERROR, L"Could not write the information tag of %s.%s", (LPCWSTR)strPath,
+                        (LPCWSTR)strWhy);
+    }
     if (!tag.strStrandedAt.IsEmpty())
         PostConvertLogF(LOG_ERROR, L"Could not give %s back its name: the MP3 file is kept as %s. %s",
                         (LPCWSTR)strPath, (LPCWSTR)tag.strStrandedAt, (LPCWSTR)SystemErrorText(tag.dwRenameError));

@@ -8,8 +8,8 @@ BOOL g_bInfoTagShortForms = TRUE;
 
 namespace {
 
-constexpr DWORD RENAME_BACK_TRIES_MS = 3000;
-constexpr DWORD RENAME_BACK_PAUSE_MS = 50;
+constexpr DWORD RENAME_TRIES_MS = 3000;
+constexpr DWORD RENAME_PAUSE_MS = 50;
 
 // Ends at once every message box that the library raises on this thread
 // while it is alive. The library shows one for each failure of the tag
@@ -69,20 +69,20 @@ BOOL AnsiFormOf(const CString& strPath, std::string& strAnsi, BOOL bUseShortForm
     return !strShort.IsEmpty() && ToExactAnsi(strShort, strAnsi);
 }
 
-// Gives the renamed file back its name. Something that opened the new file
-// without delete sharing (a virus scanner) lets go of it after a moment; a
-// name that another file took meanwhile does not come free by waiting.
-// 0, or the system's error code of the last try.
-DWORD RenameBack(const CString& strTemp, const CString& strPath)
+// Renames the just-written file, to the temporary name or back. Something
+// that opened the new file without delete sharing (a virus scanner) lets go
+// of it after a moment; a name that another file took does not come free by
+// waiting. 0, or the system's error code of the last try.
+DWORD RenameWhenFree(const CString& strFrom, const CString& strTo)
 {
     const DWORD dwStart = GetTickCount();
     for (;;) {
-        if (MoveFileW(strTemp, strPath)) return 0;
+        if (MoveFileW(strFrom, strTo)) return 0;
         const DWORD dwError = GetLastError();
         const bool bHeld = dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_ACCESS_DENIED ||
                            dwError == ERROR_LOCK_VIOLATION;
-        if (!bHeld || GetTickCount() - dwStart >= RENAME_BACK_TRIES_MS) return dwError;
-        Sleep(RENAME_BACK_PAUSE_MS);
+        if (!bHeld || GetTickCount() - dwStart >= RENAME_TRIES_MS) return dwError;
+        Sleep(RENAME_PAUSE_MS);
     }
 }
 
@@ -115,20 +115,27 @@ InfoTagResult WriteInfoTag(const LameEntryPoints& lame, HBE_STREAM hStream, cons
     const int nSlash = strPath.ReverseFind(L'\\');
     const CString strFolder = strPath.Left(nSlash);
     std::string strAnsiFolder;
-    // No path can name the file: it stays untagged.
-    if (nSlash < 0 || !AnsiFormOf(strFolder, strAnsiFolder, bUseShortForms)) return result;
+    if (nSlash < 0 || !AnsiFormOf(strFolder, strAnsiFolder, bUseShortForms)) {
+        result.bTagged = FALSE;
+        result.bNoAnsiPath = true;
+        return result;
+    }
 
     CString strTempName;
     strTempName.Format(L"~quillary-tag-%lu-%lu.tmp", GetCurrentProcessId(), GetCurrentThreadId());
     const CString strTemp = strFolder + L"\\" + strTempName;
-    if (!MoveFileW(strPath, strTemp)) return result;  // the name was taken: leave the file untagged
+    result.dwTempNameError = RenameWhenFree(strPath, strTemp);
+    if (result.dwTempNameError != 0) {
+        result.bTagged = FALSE;
+        return result;
+    }
     std::string strAnsiTemp;
     if (ToExactAnsi(strTempName, strAnsiTemp)) {
         result.bStreamFreed = true;
         result.bTagged = CallTagWriter(lame, hStream, strAnsiFolder + "\\" + strAnsiTemp);
     }
     // A file that has gone altogether is not stranded: the caller finds it missing.
-    const DWORD dwError = RenameBack(strTemp, strPath);
+    const DWORD dwError = RenameWhenFree(strTemp, strPath);
     if (dwError != 0 && GetFileAttributesW(strTemp) != INVALID_FILE_ATTRIBUTES) {
         result.strStrandedAt = strTemp;
         result.dwRenameError = dwError;

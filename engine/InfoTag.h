@@ -17,11 +17,14 @@ extern BOOL g_bInfoTagShortForms;
 // What came of a tag write.
 struct InfoTagResult {
     // FALSE when the writer failed (a message box that it raises is ended at
-    // once and counts as a failure); TRUE also when no ANSI path could be
-    // found (no tag then).
+    // once and counts as a failure) or could not be handed the file: no
+    // ANSI path names it, or it could not take the temporary name.
     BOOL bTagged = TRUE;
     // The writer was called: it frees the stream.
     bool bStreamFreed = false;
+    bool bNoAnsiPath = false;
+    // Why the file could not take the temporary name; 0 when it did or needed none.
+    DWORD dwTempNameError = 0;
     // Set when the file was renamed for the call and could not be given back
     // its name: the temporary name that it still has, and why.
     CString strStrandedAt;

@@ -10,6 +10,7 @@
 #include "InfoTag.h"
 #include "StageLogAndThreads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -254,30 +255,44 @@ TEST_F(FakeLame, AFailedTagKeepsAWholeFileWithoutHoldingTheRun)
 
 // A name without an ANSI form, on a volume without short names: the file is
 // tagged under a temporary name in its folder and then given back its own.
-// Held open for a moment after the tag, it still gets it back; when another
-// file has taken the name meanwhile, the MP3 keeps the temporary name, which
-// a line names, and the other file is left as it is.
+// Held open for a moment before the rename or after the tag, it is still
+// renamed and gets its name back; when another file has taken the name
+// meanwhile, the MP3 keeps the temporary name, which a line names, and the
+// other file is left as it is.
 TEST_F(FakeLame, AFileRenamedForItsTagGetsItsNameBackOrIsNamed)
 {
     TempDir in;
     const std::wstring source = in / L"\u6b4c.wma";
     ASSERT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), source.c_str(), FALSE));
     g_bInfoTagShortForms = FALSE;
-    for (const wchar_t* fault : {L"held", L"taken"}) {
-        SCOPED_TRACE(Narrow(fault));
+    struct Case {
+        const wchar_t* fault;
+        std::vector<std::string> calls;  // "infotag": the tag call, which names the temporary file
+    } cases[] = {
+        {L"heldbefore", {"close", "let go", "infotag"}},
+        {L"held", {"close", "infotag", "let go"}},
+        {L"taken", {"close", "infotag"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.fault));
         TempDir out;
         const std::wstring mp3 = out / L"\u6b4c.mp3";
-        NextRun(fault);
+        NextRun(c.fault);
+        SetEnvironmentVariableW(L"FAKE_LAME_HELD", mp3.c_str());
         SetEnvironmentVariableW(L"FAKE_LAME_TAKEN", mp3.c_str());
         Outcome o = ConvertShortFile(out.Path(), source);
+        SetEnvironmentVariableW(L"FAKE_LAME_HELD", nullptr);
         SetEnvironmentVariableW(L"FAKE_LAME_TAKEN", nullptr);
         EXPECT_TRUE(o.finished);
         auto calls = LibraryCalls(m_dir / L"calls.txt");
-        ASSERT_EQ(calls.size(), 2u);
         const std::string prefix = "infotag found " + Narrow(out.Path()) + "~quillary-tag-";
-        EXPECT_EQ(calls[1].rfind(prefix, 0), 0u) << calls[1];
-        const std::wstring temp = Widen(calls[1].substr(std::string("infotag found ").size()));
-        if (std::wstring(fault) == L"held") {
+        auto tagCall = std::find_if(calls.begin(), calls.end(),
+                                    [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+        ASSERT_NE(tagCall, calls.end()) << "no tag call names a temporary file";
+        const std::wstring temp = Widen(tagCall->substr(std::string("infotag found ").size()));
+        *tagCall = "infotag";
+        EXPECT_EQ(calls, c.calls);
+        if (std::wstring(c.fault) != L"taken") {
             EXPECT_EQ(Normalised(o.log), Converted(source, mp3));
             EXPECT_EQ(FilesIn(out.Path()), std::vector<std::wstring>{L"\u6b4c.mp3"});
             EXPECT_EQ(ReadWholeFile(mp3).substr(0, 2), "\xFF\xFB");
@@ -290,6 +305,44 @@ TEST_F(FakeLame, AFileRenamedForItsTagGetsItsNameBackOrIsNamed)
             EXPECT_EQ(ReadWholeFile(mp3), "taken");
             EXPECT_EQ(ReadWholeFile(temp).substr(0, 2), "\xFF\xFB");
         }
+    }
+}
+
+// The library cannot be handed the file: no path names it in the ANSI code
+// page, or it stays held beyond every try to rename it for the call. The whole
+// MP3 is kept untagged under its name, with a line that says why, and the run
+// goes on.
+TEST_F(FakeLame, AFileTheLibraryCannotReachIsKeptWithTheReason)
+{
+    TempDir in;
+    const std::wstring source = in / L"\u6b4c.wma";
+    ASSERT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), source.c_str(), FALSE));
+    g_bInfoTagShortForms = FALSE;
+    struct Case {
+        const wchar_t* folder;
+        const wchar_t* fault;
+        std::wstring reason;
+        std::vector<std::string> calls;  // without a tag call the stream is freed
+    } cases[] = {
+        {L"\u6b4c", nullptr, L"Its path has characters outside the ANSI code page.", {"close", "free"}},
+        {L"plain", L"heldlong", (LPCWSTR)SystemErrorText(ERROR_SHARING_VIOLATION), {"close", "free", "let go"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.folder));
+        TempDir out;
+        const std::wstring folder = out / c.folder;
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        const std::wstring mp3 = folder + L"\\\u6b4c.mp3";
+        NextRun(c.fault);
+        SetEnvironmentVariableW(L"FAKE_LAME_HELD", mp3.c_str());
+        Outcome o = ConvertShortFile(folder + L"\\", source);
+        SetEnvironmentVariableW(L"FAKE_LAME_HELD", nullptr);
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(Normalised(o.log),
+                  Converted(source, mp3, {L"Could not write the information tag of " + mp3 + L". " + c.reason}));
+        EXPECT_EQ(LibraryCalls(m_dir / L"calls.txt"), c.calls);
+        EXPECT_EQ(FilesIn(folder + L"\\"), std::vector<std::wstring>{L"\u6b4c.mp3"});
+        EXPECT_EQ(ReadWholeFile(mp3).substr(0, 2), "\xFF\xFB") << "the encoded frames are kept";
     }
 }
 

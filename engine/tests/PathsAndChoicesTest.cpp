@@ -288,7 +288,9 @@ TEST(WriteInfoTag, ReachesTheFileByAnAnsiPath)
         Touch(path);
         g_tagCalls.clear();
         const InfoTagResult result = WriteInfoTag(lame, nullptr, path.c_str(), c.bShortForms);
-        EXPECT_TRUE(result.bTagged);
+        EXPECT_EQ(result.bTagged, c.expected != nullptr);
+        EXPECT_EQ(result.bNoAnsiPath, c.expected == nullptr);
+        EXPECT_EQ(result.dwTempNameError, 0u);
         EXPECT_EQ(result.bStreamFreed, c.expected != nullptr);
         EXPECT_TRUE(result.strStrandedAt.IsEmpty());
         if (c.expected) {

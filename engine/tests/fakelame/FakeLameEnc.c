@@ -4,9 +4,12 @@
  * a message box of its own; "taggone": the file goes just as the tag writer
  * opens it, the folder removed at that moment; "held": the tag is written,
  * and the file stays open without delete sharing for a moment afterwards, as
- * a virus scanner holds a new file; "taken": the tag is written, and a file
- * of the name in FAKE_LAME_TAKEN appears meanwhile); FAKE_LAME_LOG names a file
- * that receives one line per tag, close or free call and per box ended.
+ * a virus scanner holds a new file; "heldbefore": the file named in
+ * FAKE_LAME_HELD is held so from the close of the stream for a moment;
+ * "heldlong": held so from the close until the stream is freed; "taken": the
+ * tag is written, and a file of the name in FAKE_LAME_TAKEN appears
+ * meanwhile); FAKE_LAME_LOG names a file that receives one line per tag,
+ * close or free call, per box ended and as a held file is let go.
  * Built without beWriteInfoTag (FAKE_WITHOUT_INFOTAG) or without the needed
  * beWriteVBRHeader (FAKE_WITHOUT_VBRHEADER). */
 #include <windows.h>
@@ -71,10 +74,47 @@ EXPORT DWORD beDeinitStream(void* stream, BYTE* out, DWORD* written)
     return Failing("deinit") ? 5 : 0;
 }
 
+/* Opened without delete sharing: the file cannot be renamed meanwhile. */
+static HANDLE Hold(const WCHAR* path)
+{
+    return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+}
+
+/* Logged first, so that the line comes before anything the release lets happen. */
+static void LetGo(HANDLE file)
+{
+    LogLine("let go");
+    CloseHandle(file);
+}
+
+static DWORD WINAPI LetGoLater(void* file)
+{
+    Sleep(300);
+    LetGo(file);
+    return 0;
+}
+
+static void HoldForAMoment(HANDLE file)
+{
+    HANDLE thread;
+    if (file == INVALID_HANDLE_VALUE) return;
+    thread = CreateThread(NULL, 0, LetGoLater, file, 0, NULL);
+    if (thread)
+        CloseHandle(thread);
+    else
+        CloseHandle(file);
+}
+
+static HANDLE g_heldUntilFreed = INVALID_HANDLE_VALUE;
+
 EXPORT DWORD beCloseStream(void* stream)
 {
+    WCHAR held[MAX_PATH] = L"";
     (void)stream;
     LogLine("close");
+    GetEnvironmentVariableW(L"FAKE_LAME_HELD", held, MAX_PATH);
+    if (Failing("heldbefore")) HoldForAMoment(Hold(held));
+    if (Failing("heldlong")) g_heldUntilFreed = Hold(held);
     return 0;
 }
 
@@ -82,26 +122,9 @@ EXPORT int lame_close(void* stream)
 {
     (void)stream;
     LogLine("free");
+    if (g_heldUntilFreed != INVALID_HANDLE_VALUE) LetGo(g_heldUntilFreed);
+    g_heldUntilFreed = INVALID_HANDLE_VALUE;
     return 0;
-}
-
-static DWORD WINAPI CloseLater(void* file)
-{
-    Sleep(300);
-    CloseHandle(file);
-    return 0;
-}
-
-static void HoldForAMoment(const char* path)
-{
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
-    HANDLE thread;
-    if (file == INVALID_HANDLE_VALUE) return;
-    thread = CreateThread(NULL, 0, CloseLater, file, 0, NULL);
-    if (thread)
-        CloseHandle(thread);
-    else
-        CloseHandle(file);
 }
 
 static void TakeName(void)
@@ -119,7 +142,8 @@ static void TakeName(void)
 static DWORD WriteTag(const char* call, const char* path)
 {
     LogCall(call, path);
-    if (Failing("held")) HoldForAMoment(path);
+    if (Failing("held"))
+        HoldForAMoment(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL));
     if (Failing("taken")) TakeName();
     if (Failing("taggone")) DeleteFileA(path);
     if (!Failing("tag") && !Failing("taggone")) return 0;
