@@ -147,6 +147,13 @@ std::vector<Damage> Damages()
                                [=](const std::string& f, const AsfLayout& l) {
                                    return OverwriteBytes(f, l.PacketAt(mid(l)) + i * l.packetSize / 10, 4096, random);
                                }});
+    damages.push_back({"100 KB zeroed near the end", [](const std::string& f, const AsfLayout&) {
+                           return OverwriteBytes(f, f.size() - std::min<size_t>(f.size(), 150 * 1024), 100 * 1024, false);
+                       }});
+    damages.push_back({"the last 64 KB zeroed", [](const std::string& f, const AsfLayout& l) {
+                           return OverwriteBytes(f, std::max(l.dataBegin, f.size() - std::min<size_t>(f.size(), 64 * 1024)),
+                                                 64 * 1024, false);
+                       }});
     for (AudioDamage kind : {AudioDamage::Zeroed, AudioDamage::RandomBytes, AudioDamage::BitFlips})
         damages.push_back({kind == AudioDamage::Zeroed        ? "300,000 bytes zeroed at a third"
                            : kind == AudioDamage::RandomBytes ? "200 KB of other bytes at the middle"
