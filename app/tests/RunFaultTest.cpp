@@ -314,9 +314,13 @@ TEST(RunFault, IdOkDuringARunEndsNothing)
         ChooseSessionOptions(q.app);  // the frame size that a cancelled MP3 ends on
         HWND dlg = StartBatch(q, sources, 2);
         ASSERT_TRUE(dlg);
+        std::wstring firstRow;
+        ASSERT_TRUE(WaitUntil([&] { return !(firstRow = q.FirstLogNumber(dlg)).empty(); }));
         q.app.Command(IDOK, dlg);
         q.app.Click(dlg, IDC_CLEAR_LOG);  // posted after IDOK: handled after it
-        ASSERT_TRUE(WaitUntil([&] { return q.Progress() != dlg || q.Log(dlg).empty(); }));
+        // Clear shows as the first row gone, not as an empty log: the run's next
+        // lines may follow Clear before a look.
+        ASSERT_TRUE(WaitUntil([&] { return q.Progress() != dlg || q.FirstLogNumber(dlg) != firstRow; }));
         ASSERT_EQ(q.Progress(), dlg) << "IDOK ended the dialog during the run";
         DWORD_PTR result = 0;
         EXPECT_NE(::SendMessageTimeoutW(q.main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result), 0)

@@ -150,6 +150,13 @@ bool Converting::WaitForNoProgress() const
     return WaitUntil([&] { return Progress() == NULL && ::IsWindowEnabled(main); });
 }
 
+std::wstring Converting::FirstLogNumber(HWND dlg) const
+{
+    // A Clear between the two reads leaves the text empty: the first row has changed.
+    const HWND hLog = ::GetDlgItem(dlg, IDC_LOG_LIST);
+    return app.Read().ItemCount(hLog) > 0 ? app.Read().ItemText(hLog, 0, 1) : std::wstring();
+}
+
 void Converting::RoundTrip(HWND dlg)
 {
     // A posted change of a style that a list in report view does not use: once

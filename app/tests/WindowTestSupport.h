@@ -94,6 +94,11 @@ struct Converting : Quillary {
     // Until it has gone and the main window takes input again.
     bool WaitForNoProgress() const;
     std::vector<std::vector<std::wstring>> Log(HWND dlg) const { return app.Read().Rows(::GetDlgItem(dlg, IDC_LOG_LIST)); }
+    // The number ("#") of the log's first row; empty for an empty log. Rows
+    // are only appended, or all cleared, and no number comes twice: once the
+    // first row has changed, Clear has been handled, whatever lines the run
+    // has added since.
+    std::wstring FirstLogNumber(HWND dlg) const;
     static std::wstring Button(HWND dlg, int id) { return WindowText(::GetDlgItem(dlg, id)); }
     static bool Enabled(HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; }
     // Returns once the dialog's thread has handled everything posted to it
