@@ -148,6 +148,15 @@ protected:
         DeleteFileW((m_dir / L"calls.txt").c_str());
         SetEnvironmentVariableW(L"FAKE_LAME_FAIL", mode);
     }
+    // A short source named without an ANSI form, on what stands for a volume
+    // without short names, so that its MP3 is renamed for the tag.
+    std::wstring SourceWithoutAnsiName()
+    {
+        const std::wstring source = m_dir / L"\u6b4c.wma";
+        EXPECT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), source.c_str(), FALSE));
+        g_bInfoTagShortForms = FALSE;
+        return source;
+    }
     TempDir m_dir;
 };
 
@@ -261,10 +270,7 @@ TEST_F(FakeLame, AFailedTagKeepsAWholeFileWithoutHoldingTheRun)
 // other file is left as it is.
 TEST_F(FakeLame, AFileRenamedForItsTagGetsItsNameBackOrIsNamed)
 {
-    TempDir in;
-    const std::wstring source = in / L"\u6b4c.wma";
-    ASSERT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), source.c_str(), FALSE));
-    g_bInfoTagShortForms = FALSE;
+    const std::wstring source = SourceWithoutAnsiName();
     struct Case {
         const wchar_t* fault;
         std::vector<std::string> calls;  // "infotag": the tag call, which names the temporary file
@@ -314,10 +320,7 @@ TEST_F(FakeLame, AFileRenamedForItsTagGetsItsNameBackOrIsNamed)
 // goes on.
 TEST_F(FakeLame, AFileTheLibraryCannotReachIsKeptWithTheReason)
 {
-    TempDir in;
-    const std::wstring source = in / L"\u6b4c.wma";
-    ASSERT_TRUE(CopyFileW(FixturePath(L"short.wma").c_str(), source.c_str(), FALSE));
-    g_bInfoTagShortForms = FALSE;
+    const std::wstring source = SourceWithoutAnsiName();
     struct Case {
         const wchar_t* folder;
         const wchar_t* fault;
