@@ -4,8 +4,6 @@
 #include "ControlTestSupport.h"
 #include "TestSupport.h"
 
-#include <cstring>
-
 using namespace control_test;
 using namespace testing_support;
 
